@@ -1,0 +1,42 @@
+#include "app/wiring.h"
+
+#include "app/lifecycle.h"
+#include "ui/about.h"
+#include "ui/about_window.h"
+#include "ui/hover_tip.h"
+#include "ui/main_window.h"
+
+using platform::Event;
+using platform::kWindowItself;
+using platform::WindowId;
+
+namespace {
+
+const Wire kWires[] = {
+    {WindowId::Main, kWindowItself, Event::Created, mainWindowCreated},
+    {WindowId::Main, kWindowItself, Event::Destroying, mainWindowDestroying},
+    {WindowId::Main, mainwin::按钮8, Event::PointerMove,
+     [](App& app) { showHoverTip(app, mainwin::按钮8, "音乐(左键开关，右键多选)"); }},
+    {WindowId::Main, mainwin::按钮6, Event::PointerMove, [](App& app) { showHoverTip(app, mainwin::按钮6, "下一张"); }},
+    {WindowId::Main, mainwin::按钮5, Event::PointerMove, [](App& app) { showHoverTip(app, mainwin::按钮5, "上一张"); }},
+    {WindowId::Main, mainwin::按钮3, Event::Click, openAbout},
+    {WindowId::About, kWindowItself, Event::Created, aboutCreated},
+    {WindowId::About, aboutwin::标签2, Event::LeftPress, closeAbout},
+};
+
+}  // namespace
+
+std::span<const Wire> wiringTable()
+{
+    return kWires;
+}
+
+void WiredEvents::onEvent(WindowId window, platform::ControlId control, Event event)
+{
+    for (const Wire& wire : kWires) {
+        if (wire.window == window && wire.control == control && wire.event == event) {
+            wire.operation(app_);
+            return;
+        }
+    }
+}

@@ -1,0 +1,25 @@
+// Which operation answers which event of the two windows.
+#pragma once
+
+#include <span>
+
+#include "app/app.h"
+
+struct Wire {
+    platform::WindowId window;
+    platform::ControlId control;
+    platform::Event event;
+    Operation operation;
+};
+
+std::span<const Wire> wiringTable();
+
+// Runs the operation wired to the event; events without a row keep their default behaviour.
+class WiredEvents final : public platform::EventSink {
+public:
+    explicit WiredEvents(App& app) : app_(app) {}
+    void onEvent(platform::WindowId window, platform::ControlId control, platform::Event event) override;
+
+private:
+    App& app_;
+};

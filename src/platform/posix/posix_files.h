@@ -1,0 +1,27 @@
+// The program's drive-letter paths on a Linux folder: "D:\jingx\tp" is <root>/D/jingx/tp.
+// Used by the native tests and tools.
+#pragma once
+
+#include <filesystem>
+
+#include "platform/files.h"
+
+namespace posix {
+
+class PosixFiles final : public platform::Files {
+public:
+    explicit PosixFiles(std::filesystem::path root) : root_(std::move(root)) {}
+
+    std::filesystem::path hostPath(const Text& path) const;
+
+    bool exists(const Text& path) override;
+    Bytes readFile(const Text& path) override;
+    bool writeFile(const Text& path, const Bytes& bytes) override;
+    bool deleteFile(const Text& path) override;
+    bool deleteTree(const Text& path) override;
+
+private:
+    std::filesystem::path root_;
+};
+
+}  // namespace posix

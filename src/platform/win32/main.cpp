@@ -1,0 +1,35 @@
+// The program's entry: the Win32 facilities are made here and handed to the portable start-up.
+#include <windows.h>
+#include <commctrl.h>
+
+#include "app/lifecycle.h"
+#include "platform/win32/win32_files.h"
+#include "platform/win32/win32_window_runtime.h"
+#include "ui/about_window.h"
+#include "ui/main_window.h"
+
+namespace {
+
+// Relative names resolve against the program's own folder, wherever it was started from.
+void enterProgramFolder()
+{
+    char path[MAX_PATH];
+    const DWORD length = GetModuleFileNameA(nullptr, path, MAX_PATH);
+    if (length == 0 || length >= MAX_PATH) return;
+    const Text program(path, length);
+    const Text folder = program.substr(0, program.size() - fileNameOf(program).size());
+    if (!folder.empty()) SetCurrentDirectoryA(folder.c_str());
+}
+
+}  // namespace
+
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
+{
+    enterProgramFolder();
+    INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES | ICC_TAB_CLASSES | ICC_BAR_CLASSES};
+    InitCommonControlsEx(&controls);
+    const platform::WindowDesign* designs[] = {&mainwin::design, &aboutwin::design};
+    win32::Win32WindowRuntime ui(instance, designs);
+    win32::Win32Files files;
+    return runApplication(ui, files);
+}

@@ -1,0 +1,238 @@
+#include "platform/win32/win32_controls.h"
+
+#include <commctrl.h>
+
+#include "platform/win32/win32_window_runtime.h"
+
+namespace win32 {
+
+using platform::Align;
+using platform::Event;
+
+const char kTopWindowClass[] = "JingxWindow";
+const char kLabelClass[] = "JingxLabel";
+const char kClearLabelClass[] = "JingxClearLabel";
+const char kPictureBoxClass[] = "JingxPictureBox";
+
+namespace {
+
+ControlState* stateOf(HWND hwnd)
+{
+    return reinterpret_cast<ControlState*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
+}
+
+void report(HWND hwnd, Event event)
+{
+    if (ControlState* state = stateOf(hwnd)) state->runtime->report(state->window, state->design->id, event);
+}
+
+// Messages common to the custom controls: the state pointer arrives with creation, captions repaint.
+bool handleCommon(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result)
+{
+    switch (message) {
+    case WM_NCCREATE: {
+        auto* create = reinterpret_cast<CREATESTRUCTA*>(lParam);
+        SetWindowLongPtrA(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+        return false;
+    }
+    case WM_SETTEXT:
+        result = DefWindowProcA(hwnd, message, wParam, lParam);
+        InvalidateRect(hwnd, nullptr, TRUE);
+        return true;
+    case WM_ERASEBKGND:
+        result = 1;  // painting covers the whole client area
+        return true;
+    default:
+        return false;
+    }
+}
+
+void fillGradient(HDC dc, const RECT& area, const platform::Gradient& shade)
+{
+    const int height = area.bottom - area.top;
+    const int half = height / 2;
+    auto channel = [](platform::Colour colour, int shift) { return static_cast<int>((colour >> shift) & 0xFF); };
+    for (int row = 0; row < height; ++row) {
+        const bool upper = row < half;
+        const platform::Colour from = upper ? shade.top : shade.middle;
+        const platform::Colour to = upper ? shade.middle : shade.bottom;
+        const int span = upper ? half : height - 1 - half;
+        const int step = upper ? row : row - half;
+        platform::Colour mixed = 0;
+        for (int shift = 0; shift <= 16; shift += 8) {
+            const int a = channel(from, shift);
+            const int b = channel(to, shift);
+            const int value = span > 0 ? a + (b - a) * step / span : a;
+            mixed |= static_cast<platform::Colour>(value) << shift;
+        }
+        HBRUSH brush = CreateSolidBrush(colourRef(mixed));
+        RECT line{area.left, area.top + row, area.right, area.top + row + 1};
+        FillRect(dc, &line, brush);
+        DeleteObject(brush);
+    }
+}
+
+void fillBackground(HDC dc, const RECT& area, platform::Colour colour)
+{
+    if (colour == platform::kSystemFace) {
+        FillRect(dc, &area, GetSysColorBrush(COLOR_BTNFACE));
+        return;
+    }
+    HBRUSH brush = CreateSolidBrush(colourRef(colour));
+    FillRect(dc, &area, brush);
+    DeleteObject(brush);
+}
+
+void drawCaption(HWND hwnd, HDC dc, const ControlState& state, RECT area)
+{
+    char text[1024];
+    const int length = GetWindowTextA(hwnd, text, sizeof text);
+    if (length <= 0) return;
+    UINT format = DT_NOPREFIX;
+    switch (state.design->align) {
+    case Align::Left: format |= DT_LEFT; break;
+    case Align::Centre: format |= DT_CENTER; break;
+    case Align::Right: format |= DT_RIGHT; break;
+    }
+    format |= state.design->wordWrap ? DT_WORDBREAK | DT_TOP : DT_SINGLELINE | DT_VCENTER;
+    HGDIOBJ oldFont = SelectObject(dc, state.font);
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, colourRef(state.textColour));
+    DrawTextA(dc, text, length, &area, format);
+    SelectObject(dc, oldFont);
+}
+
+void paintLabel(HWND hwnd, HDC dc)
+{
+    const ControlState* state = stateOf(hwnd);
+    if (!state) return;
+    RECT area;
+    GetClientRect(hwnd, &area);
+    if (state->design->gradient) {
+        fillGradient(dc, area, *state->design->gradient);
+    } else {
+        fillBackground(dc, area, state->design->background);
+    }
+    drawCaption(hwnd, dc, *state, area);
+}
+
+// Draws what the parent shows beneath this label, then only the text on top of it.
+void paintClearLabel(HWND hwnd, HDC dc)
+{
+    const ControlState* state = stateOf(hwnd);
+    if (!state) return;
+    HWND parent = GetParent(hwnd);
+    POINT origin{0, 0};
+    MapWindowPoints(hwnd, parent, &origin, 1);
+    POINT previous;
+    OffsetViewportOrgEx(dc, -origin.x, -origin.y, &previous);
+    SendMessageA(parent, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT);
+    SetViewportOrgEx(dc, previous.x, previous.y, nullptr);
+    RECT area;
+    GetClientRect(hwnd, &area);
+    drawCaption(hwnd, dc, *state, area);
+}
+
+void paintPictureBox(HWND hwnd, HDC dc)
+{
+    const ControlState* state = stateOf(hwnd);
+    if (!state) return;
+    RECT area;
+    GetClientRect(hwnd, &area);
+    fillBackground(dc, area, state->design->background);
+}
+
+template <void (*Paint)(HWND, HDC)>
+bool handlePaint(HWND hwnd, UINT message, WPARAM wParam, LRESULT& result)
+{
+    if (message == WM_PAINT) {
+        PAINTSTRUCT ps;
+        HDC dc = BeginPaint(hwnd, &ps);
+        Paint(hwnd, dc);
+        EndPaint(hwnd, &ps);
+        result = 0;
+        return true;
+    }
+    if (message == WM_PRINTCLIENT) {
+        Paint(hwnd, reinterpret_cast<HDC>(wParam));
+        result = 0;
+        return true;
+    }
+    return false;
+}
+
+LRESULT CALLBACK labelProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    LRESULT result = 0;
+    if (handleCommon(hwnd, message, wParam, lParam, result)) return result;
+    if (handlePaint<paintLabel>(hwnd, message, wParam, result)) return result;
+    if (message == WM_LBUTTONDOWN) report(hwnd, Event::LeftPress);
+    return DefWindowProcA(hwnd, message, wParam, lParam);
+}
+
+LRESULT CALLBACK clearLabelProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    LRESULT result = 0;
+    if (handleCommon(hwnd, message, wParam, lParam, result)) return result;
+    if (handlePaint<paintClearLabel>(hwnd, message, wParam, result)) return result;
+    return DefWindowProcA(hwnd, message, wParam, lParam);
+}
+
+LRESULT CALLBACK pictureBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    LRESULT result = 0;
+    if (handleCommon(hwnd, message, wParam, lParam, result)) return result;
+    if (handlePaint<paintPictureBox>(hwnd, message, wParam, result)) return result;
+    switch (message) {
+    case WM_LBUTTONDBLCLK:
+        report(hwnd, Event::DoubleClick);
+        return 0;
+    case WM_COMMAND:
+    case WM_NOTIFY:
+    case WM_CTLCOLORBTN:
+        // Controls placed inside a picture box talk to the window that owns the logic.
+        return SendMessageA(GetAncestor(hwnd, GA_ROOT), message, wParam, lParam);
+    default:
+        return DefWindowProcA(hwnd, message, wParam, lParam);
+    }
+}
+
+LRESULT CALLBACK buttonMouseProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR)
+{
+    if (message == WM_MOUSEMOVE) report(hwnd, Event::PointerMove);
+    if (message == WM_RBUTTONDOWN) report(hwnd, Event::RightPress);
+    return DefSubclassProc(hwnd, message, wParam, lParam);
+}
+
+void registerClass(HINSTANCE instance, const char* name, WNDPROC proc, UINT style)
+{
+    WNDCLASSEXA wc{};
+    wc.cbSize = sizeof wc;
+    wc.style = style;
+    wc.lpfnWndProc = proc;
+    wc.hInstance = instance;
+    wc.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
+    wc.lpszClassName = name;
+    RegisterClassExA(&wc);
+}
+
+}  // namespace
+
+void registerControlClasses(HINSTANCE instance)
+{
+    registerClass(instance, kLabelClass, labelProc, CS_HREDRAW | CS_VREDRAW);
+    registerClass(instance, kClearLabelClass, clearLabelProc, CS_HREDRAW | CS_VREDRAW);
+    registerClass(instance, kPictureBoxClass, pictureBoxProc, CS_HREDRAW | CS_VREDRAW | CS_DBLCLKS);
+}
+
+void watchButtonMouse(HWND button)
+{
+    SetWindowSubclass(button, buttonMouseProc, 1, 0);
+}
+
+COLORREF colourRef(platform::Colour colour)
+{
+    return colour == platform::kSystemFace ? GetSysColor(COLOR_BTNFACE) : static_cast<COLORREF>(colour);
+}
+
+}  // namespace win32

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "platform/files.h"
+
+namespace win32 {
+
+class Win32Files final : public platform::Files {
+public:
+    bool exists(const Text& path) override;
+    Bytes readFile(const Text& path) override;
+    bool writeFile(const Text& path, const Bytes& bytes) override;
+    bool deleteFile(const Text& path) override;
+    bool deleteTree(const Text& path) override;
+};
+
+}  // namespace win32

@@ -1,0 +1,466 @@
+#include "platform/win32/win32_window_runtime.h"
+
+#include <commctrl.h>
+
+#include <algorithm>
+
+namespace win32 {
+
+using platform::ControlDesign;
+using platform::ControlKind;
+using platform::Event;
+using platform::WindowId;
+
+namespace {
+
+// Closing is posted, so a handler that asks for it finishes before the window goes.
+constexpr UINT kDeferredClose = WM_APP + 1;
+
+constexpr DWORD kWindowStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
+constexpr DWORD kWindowExStyle = WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT;
+// A sunken inner edge inside a raised outer frame.
+constexpr DWORD kFrameBorder = WS_EX_DLGMODALFRAME | WS_EX_CLIENTEDGE;
+
+bool modifierDown(int key)
+{
+    return (GetKeyState(key) & 0x8000) != 0;
+}
+
+}  // namespace
+
+Win32WindowRuntime::Win32WindowRuntime(HINSTANCE instance, std::span<const platform::WindowDesign* const> designs)
+    : instance_(instance)
+{
+    for (const platform::WindowDesign* design : designs) {
+        Window& window = windowOf(design->id);
+        window.design = design;
+        window.runtime = this;
+    }
+    registerControlClasses(instance);
+    WNDCLASSEXA wc{};
+    wc.cbSize = sizeof wc;
+    wc.lpfnWndProc = windowProc;
+    wc.hInstance = instance;
+    wc.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
+    wc.hIcon = LoadIconA(instance, MAKEINTRESOURCEA(1));
+    wc.lpszClassName = kTopWindowClass;
+    RegisterClassExA(&wc);
+    hiddenOwner_ = CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, instance, nullptr);
+}
+
+Win32WindowRuntime::~Win32WindowRuntime()
+{
+    for (Window& window : windows_) {
+        if (window.hwnd) DestroyWindow(window.hwnd);
+    }
+    if (hiddenOwner_) DestroyWindow(hiddenOwner_);
+    for (auto& [key, font] : fonts_) DeleteObject(font);
+}
+
+void Win32WindowRuntime::runEventLoop()
+{
+    MSG message;
+    while (openWindows_ > 0 && GetMessageA(&message, nullptr, 0, 0) > 0) {
+        if (handleKey(message)) continue;
+        TranslateMessage(&message);
+        DispatchMessageA(&message);
+    }
+}
+
+void Win32WindowRuntime::showFatalError(const Text& text)
+{
+    MessageBoxA(nullptr, text.c_str(), "错误", MB_OK | MB_ICONERROR);
+}
+
+bool Win32WindowRuntime::loadWindow(WindowId id)
+{
+    Window& window = windowOf(id);
+    if (window.hwnd) {
+        if (IsIconic(window.hwnd)) ShowWindow(window.hwnd, SW_RESTORE);
+        SetForegroundWindow(window.hwnd);
+        BringWindowToTop(window.hwnd);
+        return true;
+    }
+    if (!window.design) return false;
+    const platform::WindowDesign& design = *window.design;
+    const int left = (GetSystemMetrics(SM_CXSCREEN) - design.width) / 2;
+    const int top = (GetSystemMetrics(SM_CYSCREEN) - design.height) / 2;
+    // An owned window gets no taskbar button; the hidden owner never shows and never closes.
+    HWND owner = design.inTaskbar ? nullptr : hiddenOwner_;
+    const DWORD exStyle = kWindowExStyle | (design.inTaskbar ? WS_EX_APPWINDOW : 0);
+    HWND hwnd = CreateWindowExA(exStyle, kTopWindowClass, design.title, kWindowStyle, left, top, design.width,
+                                design.height, owner, nullptr, instance_, &window);
+    if (!hwnd) return false;
+    ++openWindows_;
+    if (!createControls(window)) {
+        DestroyWindow(hwnd);
+        return false;
+    }
+    report(id, platform::kWindowItself, Event::Created);
+    ShowWindow(hwnd, SW_SHOWNORMAL);
+    UpdateWindow(hwnd);
+    return true;
+}
+
+bool Win32WindowRuntime::createControls(Window& window)
+{
+    const auto rows = window.design->controls;
+    for (const ControlDesign& row : rows) {
+        ControlState& state = window.controls.emplace_back();
+        state.design = &row;
+        state.window = window.design->id;
+        state.runtime = this;
+        state.textColour = row.textColour;
+        state.font = fontFor(row.font);
+    }
+    // Parents first, whatever their place in the z-order.
+    std::size_t made = 0;
+    for (bool progress = true; progress && made < rows.size();) {
+        progress = false;
+        for (ControlState& state : window.controls) {
+            if (state.hwnd || !platform::hasSurface(state.design->kind)) continue;
+            const platform::ControlId parent = state.design->parent;
+            if (parent != platform::kWindowItself && !controlWindow(parent)) continue;
+            if (!createControl(window, state)) return false;
+            progress = true;
+            ++made;
+        }
+    }
+    // Each control goes to the top in turn, from the last row up, so the first row ends on top;
+    // the Tab key follows the same order.
+    for (auto state = window.controls.rbegin(); state != window.controls.rend(); ++state) {
+        if (state->hwnd) SetWindowPos(state->hwnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    }
+    for (const ControlState& state : window.controls) {
+        if (state.design->kind == ControlKind::TabControl) showTabPage(window, state.design->id, 0);
+        if (state.design->kind == ControlKind::Timer && state.design->timerPeriod > 0) {
+            SetTimer(window.hwnd, static_cast<UINT_PTR>(state.design->id), static_cast<UINT>(state.design->timerPeriod),
+                     nullptr);
+        }
+    }
+    return true;
+}
+
+HWND Win32WindowRuntime::createControl(Window& window, ControlState& state)
+{
+    const ControlDesign& row = *state.design;
+    HWND parent = row.parent == platform::kWindowItself ? window.hwnd : controlWindow(row.parent);
+    DWORD style = WS_CHILD | WS_CLIPSIBLINGS | (row.visible && row.tabPage < 0 ? WS_VISIBLE : 0) |
+                  (row.tabStop ? WS_TABSTOP : 0);
+    DWORD exStyle = row.frameBorder ? kFrameBorder : 0;
+    const char* className = kLabelClass;
+    const bool button = row.kind == ControlKind::Button || row.kind == ControlKind::DefaultButton;
+    switch (row.kind) {
+    case ControlKind::Button:
+        className = WC_BUTTONA;
+        style |= BS_PUSHBUTTON;
+        break;
+    case ControlKind::DefaultButton:
+        className = WC_BUTTONA;
+        style |= BS_DEFPUSHBUTTON;
+        break;
+    case ControlKind::Label:
+        break;
+    case ControlKind::TransparentLabel:
+        className = kClearLabelClass;
+        exStyle |= WS_EX_TRANSPARENT;
+        break;
+    case ControlKind::PictureBox:
+        className = kPictureBoxClass;
+        style |= WS_CLIPCHILDREN;
+        exStyle |= WS_EX_CONTROLPARENT;  // lets Tab reach a button placed inside
+        break;
+    case ControlKind::TabControl:
+        className = WC_TABCONTROLA;
+        style |= WS_CLIPCHILDREN;
+        exStyle |= WS_EX_CONTROLPARENT;
+        break;
+    default:
+        return nullptr;
+    }
+    state.hwnd = CreateWindowExA(exStyle, className, row.text, style, row.left, row.top, row.width, row.height, parent,
+                                 reinterpret_cast<HMENU>(static_cast<INT_PTR>(row.id)), instance_, &state);
+    if (!state.hwnd) return nullptr;
+    SendMessageA(state.hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(state.font), FALSE);
+    if (button) {
+        SetWindowLongPtrA(state.hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&state));
+        watchButtonMouse(state.hwnd);
+    }
+    if (row.kind == ControlKind::TabControl) {
+        int index = 0;
+        for (const char* title : row.pages) {
+            TCITEMA item{};
+            item.mask = TCIF_TEXT;
+            item.pszText = const_cast<char*>(title);
+            SendMessageA(state.hwnd, TCM_INSERTITEMA, static_cast<WPARAM>(index++), reinterpret_cast<LPARAM>(&item));
+        }
+    }
+    return state.hwnd;
+}
+
+void Win32WindowRuntime::showTabPage(Window& window, platform::ControlId tabControl, int page)
+{
+    HWND tab = controlWindow(tabControl);
+    if (!tab) return;
+    const int pages = static_cast<int>(SendMessageA(tab, TCM_GETITEMCOUNT, 0, 0));
+    page = std::clamp(page, 0, std::max(pages - 1, 0));
+    SendMessageA(tab, TCM_SETCURSEL, static_cast<WPARAM>(page), 0);
+    for (const ControlState& state : window.controls) {
+        if (state.design->parent != tabControl || !state.hwnd) continue;
+        ShowWindow(state.hwnd, state.design->tabPage == page && state.design->visible ? SW_SHOW : SW_HIDE);
+    }
+}
+
+void Win32WindowRuntime::closeWindow(WindowId id)
+{
+    if (HWND hwnd = windowOf(id).hwnd) PostMessageA(hwnd, kDeferredClose, 0, 0);
+}
+
+platform::Point Win32WindowRuntime::windowPosition(WindowId id)
+{
+    RECT rect{};
+    if (HWND hwnd = windowOf(id).hwnd) GetWindowRect(hwnd, &rect);
+    return {rect.left, rect.top};
+}
+
+void Win32WindowRuntime::moveWindow(WindowId id, platform::Point topLeft)
+{
+    if (HWND hwnd = windowOf(id).hwnd) {
+        SetWindowPos(hwnd, nullptr, topLeft.x, topLeft.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+}
+
+void Win32WindowRuntime::setFixedDialogFrame(WindowId id)
+{
+    HWND hwnd = windowOf(id).hwnd;
+    if (!hwnd) return;
+    SetWindowLongPtrA(hwnd, GWL_STYLE, (GetWindowLongPtrA(hwnd, GWL_STYLE) & ~WS_THICKFRAME) | kWindowStyle);
+    SetWindowLongPtrA(hwnd, GWL_EXSTYLE, GetWindowLongPtrA(hwnd, GWL_EXSTYLE) | WS_EX_DLGMODALFRAME);
+    SetWindowPos(hwnd, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+}
+
+void Win32WindowRuntime::setCaption(platform::ControlId control, const Text& text)
+{
+    if (HWND hwnd = controlWindow(control)) SetWindowTextA(hwnd, text.c_str());
+}
+
+void Win32WindowRuntime::setTextColour(platform::ControlId control, platform::Colour colour)
+{
+    if (ControlState* state = controlState(control)) {
+        state->textColour = colour;
+        if (state->hwnd) InvalidateRect(state->hwnd, nullptr, TRUE);
+    }
+}
+
+void Win32WindowRuntime::setVisible(platform::ControlId control, bool visible)
+{
+    if (HWND hwnd = controlWindow(control)) ShowWindow(hwnd, visible ? SW_SHOWNA : SW_HIDE);
+}
+
+void Win32WindowRuntime::setLeft(platform::ControlId control, int left)
+{
+    HWND hwnd = controlWindow(control);
+    if (!hwnd) return;
+    RECT rect;
+    GetWindowRect(hwnd, &rect);
+    MapWindowPoints(HWND_DESKTOP, GetParent(hwnd), reinterpret_cast<POINT*>(&rect), 2);
+    SetWindowPos(hwnd, nullptr, left, rect.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void Win32WindowRuntime::setTimerPeriod(platform::ControlId timer, int milliseconds)
+{
+    ControlState* state = controlState(timer);
+    if (!state) return;
+    HWND owner = windowOf(state->window).hwnd;
+    if (!owner) return;
+    const auto id = static_cast<UINT_PTR>(timer);
+    if (milliseconds > 0) {
+        SetTimer(owner, id, static_cast<UINT>(milliseconds), nullptr);
+    } else {
+        KillTimer(owner, id);
+    }
+}
+
+void Win32WindowRuntime::setTabPage(platform::ControlId tabControl, int index)
+{
+    if (ControlState* state = controlState(tabControl)) showTabPage(windowOf(state->window), tabControl, index);
+}
+
+void Win32WindowRuntime::addTip(platform::ControlId control, const Text& text, bool balloon, bool centred)
+{
+    HWND hwnd = controlWindow(control);
+    if (!hwnd) return;
+    if (!tip_) {
+        // The style is fixed here, by the first registration, for the life of the program.
+        const DWORD style = WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX | (balloon ? TTS_BALLOON : 0);
+        tip_ = CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr, style, CW_USEDEFAULT, CW_USEDEFAULT,
+                               CW_USEDEFAULT, CW_USEDEFAULT, windowOf(WindowId::Main).hwnd, nullptr, instance_, nullptr);
+        if (!tip_) return;
+    }
+    TTTOOLINFOA tool{};
+    tool.cbSize = sizeof tool;
+    tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS | (centred ? TTF_CENTERTIP : 0);
+    tool.hwnd = GetParent(hwnd);
+    tool.uId = reinterpret_cast<UINT_PTR>(hwnd);
+    tool.lpszText = const_cast<char*>(text.c_str());
+    // Pointer moves register the same control over and over; it keeps one tool, with the new text.
+    TTTOOLINFOA known{};
+    known.cbSize = sizeof known;
+    known.hwnd = tool.hwnd;
+    known.uId = tool.uId;
+    if (SendMessageA(tip_, TTM_GETTOOLINFOA, 0, reinterpret_cast<LPARAM>(&known))) {
+        SendMessageA(tip_, TTM_UPDATETIPTEXTA, 0, reinterpret_cast<LPARAM>(&tool));
+    } else {
+        SendMessageA(tip_, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
+    }
+}
+
+void Win32WindowRuntime::setTipTextColour(platform::Colour colour)
+{
+    if (!tip_) return;
+    const COLORREF value = colour == static_cast<platform::Colour>(-1) ? GetSysColor(COLOR_INFOTEXT) : colourRef(colour);
+    SendMessageA(tip_, TTM_SETTIPTEXTCOLOR, value, 0);
+}
+
+void Win32WindowRuntime::report(WindowId window, platform::ControlId control, Event event)
+{
+    if (sink_) sink_->onEvent(window, control, event);
+}
+
+LRESULT CALLBACK Win32WindowRuntime::windowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_NCCREATE) {
+        auto* window = static_cast<Window*>(reinterpret_cast<CREATESTRUCTA*>(lParam)->lpCreateParams);
+        window->hwnd = hwnd;
+        SetWindowLongPtrA(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(window));
+    }
+    auto* window = reinterpret_cast<Window*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
+    if (!window) return DefWindowProcA(hwnd, message, wParam, lParam);
+    return window->runtime->handleWindowMessage(*window, message, wParam, lParam);
+}
+
+LRESULT Win32WindowRuntime::handleWindowMessage(Window& window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    HWND hwnd = window.hwnd;
+    const WindowId id = window.design->id;
+    switch (message) {
+    case WM_ERASEBKGND: {
+        RECT area;
+        GetClientRect(hwnd, &area);
+        HBRUSH brush = window.design->background == platform::kSystemFace
+                           ? GetSysColorBrush(COLOR_BTNFACE)
+                           : CreateSolidBrush(colourRef(window.design->background));
+        FillRect(reinterpret_cast<HDC>(wParam), &area, brush);
+        if (window.design->background != platform::kSystemFace) DeleteObject(brush);
+        return 1;
+    }
+    case WM_COMMAND:
+        if (HIWORD(wParam) == BN_CLICKED && lParam) report(id, LOWORD(wParam), Event::Click);
+        return 0;
+    case WM_NOTIFY: {
+        const auto* header = reinterpret_cast<const NMHDR*>(lParam);
+        if (header->code == TCN_SELCHANGE) {
+            const int page = static_cast<int>(SendMessageA(header->hwndFrom, TCM_GETCURSEL, 0, 0));
+            showTabPage(window, static_cast<platform::ControlId>(header->idFrom), page);
+        }
+        return 0;
+    }
+    case WM_TIMER:
+        report(id, static_cast<platform::ControlId>(wParam), Event::Tick);
+        return 0;
+    case kDeferredClose:
+        DestroyWindow(hwnd);
+        return 0;
+    case WM_DESTROY:
+        report(id, platform::kWindowItself, Event::Destroying);
+        return 0;
+    case WM_NCDESTROY:
+        if (tip_ && GetWindow(tip_, GW_OWNER) == hwnd) tip_ = nullptr;
+        window.hwnd = nullptr;
+        window.controls.clear();
+        SetWindowLongPtrA(hwnd, GWLP_USERDATA, 0);
+        if (--openWindows_ == 0) PostQuitMessage(0);
+        return DefWindowProcA(hwnd, message, wParam, lParam);
+    default:
+        return DefWindowProcA(hwnd, message, wParam, lParam);
+    }
+}
+
+bool Win32WindowRuntime::handleKey(const MSG& message)
+{
+    if (message.message != WM_KEYDOWN || !message.hwnd) return false;
+    Window* window = windowOf(GetAncestor(message.hwnd, GA_ROOT));
+    if (!window || modifierDown(VK_CONTROL) || modifierDown(VK_MENU)) return false;
+    const bool shift = modifierDown(VK_SHIFT);
+    switch (message.wParam) {
+    case VK_ESCAPE:
+        if (shift) return false;
+        PostMessageA(window->hwnd, WM_CLOSE, 0, 0);
+        return true;
+    case VK_RETURN:
+        if (shift) return false;
+        clickDefaultButton(*window, GetFocus());
+        return true;
+    case VK_TAB: {
+        HWND focus = GetFocus();
+        if (focus && GetAncestor(focus, GA_ROOT) != window->hwnd) focus = nullptr;
+        if (HWND next = GetNextDlgTabItem(window->hwnd, focus, shift)) SetFocus(next);
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+void Win32WindowRuntime::clickDefaultButton(Window& window, HWND focus)
+{
+    const ControlState* target = nullptr;
+    for (const ControlState& state : window.controls) {
+        if (state.design->kind != ControlKind::DefaultButton || !state.hwnd) continue;
+        if (state.hwnd == focus) {
+            target = &state;
+            break;
+        }
+        if (!target && IsWindowEnabled(state.hwnd)) target = &state;
+    }
+    if (target) report(window.design->id, target->design->id, Event::Click);
+}
+
+Win32WindowRuntime::Window* Win32WindowRuntime::windowOf(HWND hwnd)
+{
+    for (Window& window : windows_) {
+        if (window.hwnd && window.hwnd == hwnd) return &window;
+    }
+    return nullptr;
+}
+
+ControlState* Win32WindowRuntime::controlState(platform::ControlId control)
+{
+    for (Window& window : windows_) {
+        for (ControlState& state : window.controls) {
+            if (state.design->id == control) return &state;
+        }
+    }
+    return nullptr;
+}
+
+HWND Win32WindowRuntime::controlWindow(platform::ControlId control)
+{
+    const ControlState* state = controlState(control);
+    return state ? state->hwnd : nullptr;
+}
+
+HFONT Win32WindowRuntime::fontFor(const platform::Font& font)
+{
+    if (!font.face) return static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+    const auto key = std::make_pair(std::string(font.face), font.pixelHeight);
+    auto found = fonts_.find(key);
+    if (found != fonts_.end()) return found->second;
+    HFONT made = CreateFontA(-font.pixelHeight, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, GB2312_CHARSET,
+                             OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
+                             font.face);
+    fonts_.emplace(key, made);
+    return made;
+}
+
+}  // namespace win32

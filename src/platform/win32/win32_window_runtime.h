@@ -1,0 +1,77 @@
+// Real windows and controls made from the window designs, on the Win32 ANSI API.
+#pragma once
+
+#include <windows.h>
+
+#include <array>
+#include <deque>
+#include <map>
+#include <span>
+
+#include "platform/win32/win32_controls.h"
+#include "platform/window_runtime.h"
+
+namespace win32 {
+
+class Win32WindowRuntime final : public platform::WindowRuntime {
+public:
+    Win32WindowRuntime(HINSTANCE instance, std::span<const platform::WindowDesign* const> designs);
+    ~Win32WindowRuntime() override;
+    Win32WindowRuntime(const Win32WindowRuntime&) = delete;
+    Win32WindowRuntime& operator=(const Win32WindowRuntime&) = delete;
+
+    void setEventSink(platform::EventSink* sink) override { sink_ = sink; }
+    void runEventLoop() override;
+    void showFatalError(const Text& text) override;
+
+    bool loadWindow(platform::WindowId window) override;
+    void closeWindow(platform::WindowId window) override;
+    platform::Point windowPosition(platform::WindowId window) override;
+    void moveWindow(platform::WindowId window, platform::Point topLeft) override;
+    void setFixedDialogFrame(platform::WindowId window) override;
+
+    void setCaption(platform::ControlId control, const Text& text) override;
+    void setTextColour(platform::ControlId control, platform::Colour colour) override;
+    void setVisible(platform::ControlId control, bool visible) override;
+    void setLeft(platform::ControlId control, int left) override;
+    void setTimerPeriod(platform::ControlId timer, int milliseconds) override;
+    void setTabPage(platform::ControlId tabControl, int index) override;
+
+    void addTip(platform::ControlId control, const Text& text, bool balloon, bool centred) override;
+    void setTipTextColour(platform::Colour colour) override;
+
+    // Controls and window procedures hand their events in here.
+    void report(platform::WindowId window, platform::ControlId control, platform::Event event);
+
+private:
+    struct Window {
+        const platform::WindowDesign* design = nullptr;
+        Win32WindowRuntime* runtime = nullptr;
+        HWND hwnd = nullptr;
+        std::deque<ControlState> controls;  // stable addresses: windows point at their state
+    };
+
+    static LRESULT CALLBACK windowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT handleWindowMessage(Window& window, UINT message, WPARAM wParam, LPARAM lParam);
+    bool createControls(Window& window);
+    HWND createControl(Window& window, ControlState& state);
+    void showTabPage(Window& window, platform::ControlId tabControl, int page);
+    bool handleKey(const MSG& message);
+    void clickDefaultButton(Window& window, HWND focus);
+
+    Window& windowOf(platform::WindowId id) { return windows_[static_cast<std::size_t>(id)]; }
+    Window* windowOf(HWND hwnd);
+    ControlState* controlState(platform::ControlId control);
+    HWND controlWindow(platform::ControlId control);
+    HFONT fontFor(const platform::Font& font);
+
+    HINSTANCE instance_;
+    platform::EventSink* sink_ = nullptr;
+    std::array<Window, 2> windows_{};
+    std::map<std::pair<std::string, int>, HFONT> fonts_;
+    HWND hiddenOwner_ = nullptr;  // owns windows that stay out of the taskbar
+    HWND tip_ = nullptr;
+    int openWindows_ = 0;
+};
+
+}  // namespace win32

@@ -1,0 +1,81 @@
+// Windows are described as data: one row per control, read both by the Win32 runtime, which
+// creates real controls from it, and by the test runtime, which records what the logic changes.
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+namespace platform {
+
+using ControlId = int;      // unique over both windows; the Win32 control ID as well
+using Colour = std::uint32_t;  // 0x00BBGGRR
+
+constexpr ControlId kWindowItself = 0;
+constexpr Colour kSystemFace = 0xFF000000;  // "use the system's button-face colour"
+
+constexpr Colour rgb(int red, int green, int blue)
+{
+    return static_cast<Colour>(red) | static_cast<Colour>(green) << 8 | static_cast<Colour>(blue) << 16;
+}
+
+enum class WindowId { Main, About };
+
+enum class ControlKind {
+    Button,
+    DefaultButton,     // heavier frame; takes part in the Enter key rule
+    Label,
+    TransparentLabel,  // draws only its text over whatever lies below
+    PictureBox,
+    TabControl,
+    Timer,             // no surface
+    FileDialog,        // no surface
+    Archive,           // no surface
+};
+
+enum class Align { Left, Centre, Right };
+
+struct Font {
+    const char* face = nullptr;  // nullptr: the system's default font for controls
+    int pixelHeight = 0;         // character height
+};
+
+struct Gradient {
+    Colour top, middle, bottom;
+};
+
+struct ControlDesign {
+    ControlId id;
+    const char* name;
+    ControlKind kind;
+    ControlId parent = kWindowItself;
+    int tabPage = -1;  // page of the parent tab control that holds this control
+    int left = 0, top = 0, width = 0, height = 0;
+    bool visible = true;
+    bool tabStop = false;
+    const char* text = "";
+    Colour textColour = rgb(0, 0, 0);
+    Colour background = kSystemFace;
+    const Gradient* gradient = nullptr;
+    Font font{};
+    Align align = Align::Left;
+    bool wordWrap = false;
+    bool frameBorder = false;
+    int timerPeriod = 0;  // milliseconds; 0 is stopped
+    std::span<const char* const> pages{};  // tab control page titles
+};
+
+struct WindowDesign {
+    WindowId id;
+    const char* title;
+    int width, height;  // outer size
+    Colour background;
+    bool inTaskbar;
+    std::span<const ControlDesign> controls;  // z-order: the first row lies on top
+};
+
+inline bool hasSurface(ControlKind kind)
+{
+    return kind != ControlKind::Timer && kind != ControlKind::FileDialog && kind != ControlKind::Archive;
+}
+
+}  // namespace platform

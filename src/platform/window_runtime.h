@@ -1,0 +1,55 @@
+// What the logic asks of the window system. Every call names controls by their design ID.
+#pragma once
+
+#include "platform/window_design.h"
+#include "text/text.h"
+
+namespace platform {
+
+enum class Event { Created, Destroying, Click, LeftPress, RightPress, PointerMove, DoubleClick, Tick };
+
+// The runtime reports every control and window event here; the app's wiring table answers it.
+class EventSink {
+public:
+    virtual void onEvent(WindowId window, ControlId control, Event event) = 0;
+
+protected:
+    ~EventSink() = default;
+};
+
+struct Point {
+    int x = 0, y = 0;
+};
+
+class WindowRuntime {
+public:
+    virtual ~WindowRuntime() = default;
+
+    virtual void setEventSink(EventSink* sink) = 0;
+    // Returns when no window of the program is left.
+    virtual void runEventLoop() = 0;
+    virtual void showFatalError(const Text& text) = 0;
+
+    // A non-modal load: an open window is restored and brought to the front; otherwise it is
+    // created from its design, its Created event runs, and it is shown. False when it cannot be made.
+    virtual bool loadWindow(WindowId window) = 0;
+    // Carried out by the event loop after the running handler returns.
+    virtual void closeWindow(WindowId window) = 0;
+    virtual Point windowPosition(WindowId window) = 0;  // outer window, screen coordinates
+    virtual void moveWindow(WindowId window, Point topLeft) = 0;
+    virtual void setFixedDialogFrame(WindowId window) = 0;
+
+    virtual void setCaption(ControlId control, const Text& text) = 0;
+    virtual void setTextColour(ControlId control, Colour colour) = 0;
+    virtual void setVisible(ControlId control, bool visible) = 0;
+    virtual void setLeft(ControlId control, int left) = 0;
+    virtual void setTimerPeriod(ControlId timer, int milliseconds) = 0;
+    // Out-of-range pages are limited to the first and the last.
+    virtual void setTabPage(ControlId tabControl, int index) = 0;
+
+    // One shared tip window for the program; registering a control again replaces its tool.
+    virtual void addTip(ControlId control, const Text& text, bool balloon, bool centred) = 0;
+    virtual void setTipTextColour(Colour colour) = 0;
+};
+
+}  // namespace platform

@@ -1,0 +1,98 @@
+#include <gtest/gtest.h>
+
+#include <commctrl.h>
+
+#include "driver.h"
+#include "ui/about_window.h"
+#include "ui/main_window.h"
+
+namespace {
+
+using namespace e2e;
+
+class AboutWindowTest : public ::testing::Test {
+protected:
+    Program program;
+    HWND main = program.mainWindow();
+
+    HWND openAbout()
+    {
+        program.click(program.control(mainwin::按钮3));
+        HWND about = nullptr;
+        waitFor([&] { return (about = program.findWindow("关于")) != nullptr; });
+        return about;
+    }
+    int shownPage() { return static_cast<int>(SendMessageA(program.control(aboutwin::选择夹1), TCM_GETCURSEL, 0, 0)); }
+};
+
+TEST_F(AboutWindowTest, OpensOnTheMakerPageJustBelowTheMainWindow)
+{
+    HWND about = openAbout();
+    ASSERT_NE(about, nullptr);
+    RECT mainRect, aboutRect;
+    GetWindowRect(main, &mainRect);
+    GetWindowRect(about, &aboutRect);
+    EXPECT_EQ(aboutRect.left, mainRect.left);
+    EXPECT_EQ(aboutRect.top, mainRect.top + 183);
+    EXPECT_EQ(aboutRect.right - aboutRect.left, 287);
+    EXPECT_EQ(aboutRect.bottom - aboutRect.top, 133);
+    EXPECT_EQ(shownPage(), 2);
+    EXPECT_FALSE(GetWindowLongPtrA(about, GWL_EXSTYLE) & WS_EX_APPWINDOW);
+    EXPECT_NE(GetWindow(about, GW_OWNER), nullptr);  // owned windows stay out of the taskbar
+
+    HWND tabs = program.control(aboutwin::选择夹1);
+    ASSERT_EQ(SendMessageA(tabs, TCM_GETITEMCOUNT, 0, 0), 3);
+    for (const auto& row : aboutwin::design.controls) {
+        SCOPED_TRACE(row.name);
+        HWND control = program.control(row.id);
+        ASSERT_NE(control, nullptr);
+        const RECT place = placeInParent(control);
+        EXPECT_EQ(place.left, row.left);
+        EXPECT_EQ(place.top, row.top);
+        EXPECT_EQ(place.right - place.left, row.width);
+        EXPECT_EQ(place.bottom - place.top, row.height);
+        EXPECT_EQ(caption(control), row.kind == platform::ControlKind::TabControl ? "" : row.text);
+        // Page controls show only with their page; the maker's page is the one shown.
+        const bool shown = row.tabPage < 0 || row.tabPage == aboutwin::kMakerPage;
+        EXPECT_EQ(IsWindowVisible(control) != FALSE, shown);
+    }
+    EXPECT_EQ(caption(program.control(aboutwin::标签1)),
+              "  =================================\r\n"
+              "  1、tp夹内的音乐不可更名” \r\n"
+              "  2、tp夹内的图片不可少于3个\r\n"
+              "  3、左框图双击选择，右框图双击变脸\r\n");
+}
+
+TEST_F(AboutWindowTest, SecondClickBringsItForwardOnTheMakerPageWhereverItWasMoved)
+{
+    HWND about = openAbout();
+    ASSERT_NE(about, nullptr);
+    SetWindowPos(about, nullptr, 10, 20, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    SendMessageA(program.control(aboutwin::选择夹1), TCM_SETCURSEL, 0, 0);
+    SetForegroundWindow(main);
+    EXPECT_EQ(openAbout(), about);
+    EXPECT_EQ(shownPage(), 2);
+    RECT rect;
+    GetWindowRect(about, &rect);
+    EXPECT_EQ(rect.left, 10);
+    EXPECT_EQ(rect.top, 20);
+    EXPECT_TRUE(waitFor([&] { return GetForegroundWindow() == about; }, 2s));
+}
+
+TEST_F(AboutWindowTest, GoesAtTheLeftPressOnItsLabelOrAtEscAndTheProgramRunsOn)
+{
+    HWND about = openAbout();
+    ASSERT_NE(about, nullptr);
+    program.press(program.control(aboutwin::标签2));
+    EXPECT_TRUE(waitFor([&] { return !IsWindow(about); }, 2s));
+
+    about = openAbout();
+    ASSERT_NE(about, nullptr);
+    EXPECT_EQ(shownPage(), 2);
+    program.key(about, VK_ESCAPE);
+    EXPECT_TRUE(waitFor([&] { return !IsWindow(about); }, 2s));
+    EXPECT_TRUE(program.running());
+    EXPECT_TRUE(IsWindow(main));
+}
+
+}  // namespace

@@ -1,0 +1,214 @@
+#include "driver.h"
+
+#include <commctrl.h>
+
+#include <cstdlib>
+#include <stdexcept>
+#include <thread>
+
+namespace e2e {
+
+namespace {
+
+std::string programPath()
+{
+    if (const char* configured = std::getenv("JINGX_EXE")) return configured;
+    char path[MAX_PATH];
+    const DWORD length = GetModuleFileNameA(nullptr, path, MAX_PATH);
+    std::string own(path, length);
+    return own.substr(0, own.find_last_of('\\') + 1) + "jingx.exe";
+}
+
+struct Search {
+    DWORD processId;
+    const char* className;
+    const char* title;
+    HWND found;
+};
+
+BOOL CALLBACK matchTopWindow(HWND hwnd, LPARAM data)
+{
+    auto* search = reinterpret_cast<Search*>(data);
+    DWORD owner = 0;
+    GetWindowThreadProcessId(hwnd, &owner);
+    if (owner != search->processId) return TRUE;
+    char text[256];
+    if (search->className) {
+        GetClassNameA(hwnd, text, sizeof text);
+        if (lstrcmpiA(text, search->className) != 0) return TRUE;
+    }
+    if (search->title) {
+        GetWindowTextA(hwnd, text, sizeof text);
+        if (lstrcmpA(text, search->title) != 0 || !IsWindowVisible(hwnd)) return TRUE;
+    }
+    search->found = hwnd;
+    return FALSE;
+}
+
+struct ChildSearch {
+    int id;
+    HWND found;
+};
+
+BOOL CALLBACK matchChild(HWND hwnd, LPARAM data)
+{
+    auto* search = reinterpret_cast<ChildSearch*>(data);
+    if (GetDlgCtrlID(hwnd) != search->id) return TRUE;
+    search->found = hwnd;
+    return FALSE;
+}
+
+POINT clientOrigin(HWND window)
+{
+    POINT origin{0, 0};
+    ClientToScreen(window, &origin);
+    return origin;
+}
+
+}  // namespace
+
+bool waitFor(const std::function<bool()>& condition, std::chrono::milliseconds limit)
+{
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > end) return false;
+        std::this_thread::sleep_for(20ms);
+    }
+    return true;
+}
+
+Program::Program()
+{
+    std::string commandLine = "\"" + programPath() + "\"";
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    if (!CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                        &process_)) {
+        throw std::runtime_error("cannot start " + commandLine);
+    }
+    WaitForInputIdle(process_.hProcess, 10000);
+    waitFor([&] { return (main_ = findWindow("青禾工坊——景匣")) != nullptr; }, 20s);
+    if (!main_) throw std::runtime_error("the main window did not appear");
+}
+
+Program::~Program()
+{
+    if (running()) {
+        TerminateProcess(process_.hProcess, 1);
+        WaitForSingleObject(process_.hProcess, 5000);
+    }
+    CloseHandle(process_.hThread);
+    CloseHandle(process_.hProcess);
+}
+
+HWND Program::findWindow(const char* title) const
+{
+    Search search{process_.dwProcessId, nullptr, title, nullptr};
+    EnumWindows(matchTopWindow, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+HWND Program::tipWindow() const
+{
+    Search search{process_.dwProcessId, TOOLTIPS_CLASSA, nullptr, nullptr};
+    EnumWindows(matchTopWindow, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+HWND Program::control(platform::ControlId id) const
+{
+    for (HWND top : {main_, findWindow("关于")}) {
+        if (!top || !IsWindow(top)) continue;
+        ChildSearch search{id, nullptr};
+        EnumChildWindows(top, matchChild, reinterpret_cast<LPARAM>(&search));
+        if (search.found) return search.found;
+    }
+    return nullptr;
+}
+
+bool Program::running() const
+{
+    return WaitForSingleObject(process_.hProcess, 0) == WAIT_TIMEOUT;
+}
+
+bool Program::waitForExit(DWORD& exitCode, std::chrono::milliseconds limit) const
+{
+    if (WaitForSingleObject(process_.hProcess, static_cast<DWORD>(limit.count())) != WAIT_OBJECT_0) return false;
+    return GetExitCodeProcess(process_.hProcess, &exitCode) != 0;
+}
+
+void Program::click(HWND button) const
+{
+    SendMessageA(button, BM_CLICK, 0, 0);
+}
+
+void Program::press(HWND control) const
+{
+    PostMessageA(control, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 2));
+}
+
+void Program::key(HWND target, WPARAM virtualKey) const
+{
+    PostMessageA(target, WM_KEYDOWN, virtualKey, 1);
+    PostMessageA(target, WM_KEYUP, virtualKey, 1 | 0xC0000000);
+}
+
+void Program::pointerMove(HWND control) const
+{
+    SendMessageA(control, WM_MOUSEMOVE, 0, MAKELPARAM(1, 1));
+}
+
+HWND Program::focus() const
+{
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    GetGUIThreadInfo(process_.dwThreadId, &info);
+    return info.hwndFocus;
+}
+
+RECT placeInParent(HWND control)
+{
+    RECT rect;
+    GetWindowRect(control, &rect);
+    MapWindowPoints(HWND_DESKTOP, GetParent(control), reinterpret_cast<POINT*>(&rect), 2);
+    return rect;
+}
+
+std::string caption(HWND window)
+{
+    char text[1024];
+    const int length = GetWindowTextA(window, text, sizeof text);
+    return std::string(text, length > 0 ? length : 0);
+}
+
+COLORREF screenPixel(HWND window, int x, int y)
+{
+    const POINT origin = clientOrigin(window);
+    HDC screen = GetDC(nullptr);
+    const COLORREF colour = GetPixel(screen, origin.x + x, origin.y + y);
+    ReleaseDC(nullptr, screen);
+    return colour;
+}
+
+int countPixelsNear(HWND window, COLORREF colour, int tolerance)
+{
+    RECT client;
+    GetClientRect(window, &client);
+    const POINT origin = clientOrigin(window);
+    HDC screen = GetDC(nullptr);
+    int count = 0;
+    for (int y = 0; y < client.bottom; ++y) {
+        for (int x = 0; x < client.right; ++x) {
+            const COLORREF seen = GetPixel(screen, origin.x + x, origin.y + y);
+            if (std::abs(GetRValue(seen) - GetRValue(colour)) <= tolerance &&
+                std::abs(GetGValue(seen) - GetGValue(colour)) <= tolerance &&
+                std::abs(GetBValue(seen) - GetBValue(colour)) <= tolerance) {
+                ++count;
+            }
+        }
+    }
+    ReleaseDC(nullptr, screen);
+    return count;
+}
+
+}  // namespace e2e

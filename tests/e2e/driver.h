@@ -1,0 +1,55 @@
+// Starts jingx.exe and works it from outside, as a user and the system would: finds its windows,
+// reads controls by their IDs, looks at pixels on the screen and sends input messages.
+#pragma once
+
+#include <windows.h>
+
+#include <chrono>
+#include <functional>
+#include <string>
+
+#include "platform/window_design.h"
+
+namespace e2e {
+
+using namespace std::chrono_literals;
+
+// Polls until the condition holds or the time is up; the program's timers run in real time.
+bool waitFor(const std::function<bool()>& condition, std::chrono::milliseconds limit = 5s);
+
+class Program {
+public:
+    Program();  // starts the program and waits for its main window
+    ~Program();  // ends it if a test left it running
+    Program(const Program&) = delete;
+    Program& operator=(const Program&) = delete;
+
+    HWND mainWindow() const { return main_; }
+    HWND findWindow(const char* title) const;  // a top-level window of this process
+    HWND control(platform::ControlId id) const;  // searched through the whole window tree
+    HWND tipWindow() const;
+
+    bool running() const;
+    // Waits for the process to end; its exit code, or nothing if it is still running.
+    bool waitForExit(DWORD& exitCode, std::chrono::milliseconds limit = 10s) const;
+
+    void click(HWND button) const;
+    void press(HWND control) const;  // left button down only
+    void key(HWND target, WPARAM virtualKey) const;
+    void pointerMove(HWND control) const;
+    HWND focus() const;
+
+private:
+    PROCESS_INFORMATION process_{};
+    HWND main_ = nullptr;
+};
+
+// Places are relative to the parent's client area, sizes are outer sizes.
+RECT placeInParent(HWND control);
+std::string caption(HWND window);
+// The colour shown on the screen at a point of a window's client area.
+COLORREF screenPixel(HWND window, int x, int y);
+// How many pixels of the client area are within a small distance of the colour.
+int countPixelsNear(HWND window, COLORREF colour, int tolerance);
+
+}  // namespace e2e

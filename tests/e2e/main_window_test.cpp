@@ -1,0 +1,115 @@
+#include <gtest/gtest.h>
+
+#include "driver.h"
+#include "ui/main_window.h"
+
+namespace {
+
+using namespace e2e;
+
+class MainWindowTest : public ::testing::Test {
+protected:
+    Program program;
+    HWND main = program.mainWindow();
+};
+
+TEST_F(MainWindowTest, TitleSizeAndPlace)
+{
+    EXPECT_EQ(GetACP(), 936u);
+    EXPECT_EQ(caption(main), "青禾工坊——景匣");
+    RECT outer;
+    GetWindowRect(main, &outer);
+    EXPECT_EQ(outer.right - outer.left, 297);
+    EXPECT_EQ(outer.bottom - outer.top, 181);
+    const int screenWidth = GetSystemMetrics(SM_CXSCREEN);
+    const int screenHeight = GetSystemMetrics(SM_CYSCREEN);
+    EXPECT_NEAR(outer.left, (screenWidth - 297) / 2, 1);
+    EXPECT_NEAR(outer.top, (screenHeight - 181) / 2, 1);
+
+    const LONG_PTR style = GetWindowLongPtrA(main, GWL_STYLE);
+    EXPECT_TRUE(style & WS_SYSMENU);
+    EXPECT_FALSE(style & (WS_MINIMIZEBOX | WS_MAXIMIZEBOX | WS_THICKFRAME));
+    EXPECT_TRUE(GetWindowLongPtrA(main, GWL_EXSTYLE) & WS_EX_APPWINDOW);
+}
+
+TEST_F(MainWindowTest, EveryControlStandsWhereItsDesignPutsIt)
+{
+    for (const auto& row : mainwin::design.controls) {
+        SCOPED_TRACE(row.name);
+        HWND control = program.control(row.id);
+        if (!platform::hasSurface(row.kind)) {
+            EXPECT_EQ(control, nullptr);
+            continue;
+        }
+        ASSERT_NE(control, nullptr);
+        const RECT place = placeInParent(control);
+        EXPECT_EQ(place.left, row.left);
+        EXPECT_EQ(place.top, row.top);
+        EXPECT_EQ(place.right - place.left, row.width);
+        EXPECT_EQ(place.bottom - place.top, row.height);
+        const platform::ControlId parent = GetDlgCtrlID(GetParent(control));
+        EXPECT_EQ(GetParent(control) == main ? platform::kWindowItself : parent, row.parent);
+        EXPECT_EQ(IsWindowVisible(control) != FALSE, row.visible);
+        EXPECT_EQ((GetWindowLongPtrA(control, GWL_STYLE) & WS_TABSTOP) != 0, row.tabStop);
+        if (row.id != mainwin::标签2) EXPECT_EQ(caption(control), row.text);
+    }
+    // Start-up has put the greeting in place of the designed caption.
+    EXPECT_EQ(caption(program.control(mainwin::标签2)), "祝大家生活愉快，心想事成！");
+    // Higher rows lie on top: the small buttons over the status line.
+    HWND above = program.control(mainwin::按钮3);
+    bool buttonAboveStatus = false;
+    for (HWND next = above; next; next = GetWindow(next, GW_HWNDNEXT)) {
+        if (next == program.control(mainwin::标签1)) buttonAboveStatus = true;
+    }
+    EXPECT_TRUE(buttonAboveStatus);
+}
+
+TEST_F(MainWindowTest, DesignedColoursShowOnScreen)
+{
+    SetForegroundWindow(main);
+    ASSERT_TRUE(waitFor([&] { return screenPixel(main, 150, 165) == RGB(128, 128, 255); }));
+    const struct {
+        platform::ControlId control;
+        COLORREF colour;
+    } boxes[] = {
+        {mainwin::图片框3, RGB(255, 168, 255)},
+        {mainwin::标签1, RGB(0, 128, 128)},
+        {mainwin::标签2, RGB(0, 128, 128)},
+    };
+    for (const auto& box : boxes) {
+        EXPECT_EQ(screenPixel(program.control(box.control), 3, 3), box.colour) << box.control;
+    }
+    // 图片框1 lies under 图片框2, which covers it until the slide moves it away.
+    HWND upcoming = program.control(mainwin::图片框2);
+    ShowWindow(upcoming, SW_HIDE);
+    EXPECT_TRUE(waitFor([&] { return screenPixel(program.control(mainwin::图片框1), 20, 20) == RGB(0, 255, 255); }));
+    ShowWindow(upcoming, SW_SHOW);
+    // The greeting is drawn in yellow.
+    EXPECT_GT(countPixelsNear(program.control(mainwin::标签2), RGB(255, 255, 0), 40), 20);
+}
+
+TEST_F(MainWindowTest, HoveringKeepsOneBlueBalloonToolPerButton)
+{
+    HWND music = program.control(mainwin::按钮8);
+    for (int i = 0; i < 25; ++i) program.pointerMove(music);
+    HWND tip = program.tipWindow();
+    ASSERT_NE(tip, nullptr);
+    EXPECT_EQ(SendMessageA(tip, TTM_GETTOOLCOUNT, 0, 0), 1);
+    EXPECT_EQ(static_cast<COLORREF>(SendMessageA(tip, TTM_GETTIPTEXTCOLOR, 0, 0)), RGB(0, 0, 255));
+    const LONG_PTR style = GetWindowLongPtrA(tip, GWL_STYLE);
+    EXPECT_TRUE(style & TTS_BALLOON);
+    EXPECT_TRUE(style & TTS_NOPREFIX);
+    EXPECT_TRUE(style & TTS_ALWAYSTIP);
+}
+
+TEST_F(MainWindowTest, TabWalksTheSmallButtonsInDesignOrder)
+{
+    const platform::ControlId order[] = {mainwin::按钮9, mainwin::按钮7, mainwin::按钮4, mainwin::按钮3,
+                                         mainwin::按钮9};
+    for (platform::ControlId expected : order) {
+        program.key(program.focus() ? program.focus() : main, VK_TAB);
+        EXPECT_TRUE(waitFor([&] { return program.focus() == program.control(expected); }, 2s)) << expected;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,53 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "driver.h"
+#include "ui/main_window.h"
+
+namespace {
+
+using namespace e2e;
+
+TEST(ShutdownTest, EscAndTheCloseBoxEndTheProgramWithCodeZero)
+{
+    for (const bool byEsc : {true, false}) {
+        SCOPED_TRACE(byEsc ? "Esc" : "close box");
+        Program program;
+        if (byEsc) {
+            program.key(program.mainWindow(), VK_ESCAPE);
+        } else {
+            PostMessageA(program.mainWindow(), WM_SYSCOMMAND, SC_CLOSE, 0);
+        }
+        DWORD exitCode = 1;
+        ASSERT_TRUE(program.waitForExit(exitCode));
+        EXPECT_EQ(exitCode, 0u);
+    }
+}
+
+TEST(ShutdownTest, ClosingWithAboutOpenTakesBothWindows)
+{
+    Program program;
+    program.click(program.control(mainwin::按钮3));
+    HWND about = nullptr;
+    ASSERT_TRUE(waitFor([&] { return (about = program.findWindow("关于")) != nullptr; }));
+    program.key(program.mainWindow(), VK_ESCAPE);
+    DWORD exitCode = 1;
+    ASSERT_TRUE(program.waitForExit(exitCode));
+    EXPECT_EQ(exitCode, 0u);
+    EXPECT_FALSE(IsWindow(about));
+}
+
+TEST(ShutdownTest, ClosingRemovesAMusicFolderLeftFromAnEarlierRun)
+{
+    CreateDirectoryA("D:\\jingx", nullptr);
+    CreateDirectoryA("D:\\jingx\\yy", nullptr);
+    std::ofstream("D:\\jingx\\yy\\MUSIC1.MID") << "MThd";
+    Program program;
+    program.key(program.mainWindow(), VK_ESCAPE);
+    DWORD exitCode = 1;
+    ASSERT_TRUE(program.waitForExit(exitCode));
+    EXPECT_EQ(GetFileAttributesA("D:\\jingx\\yy"), INVALID_FILE_ATTRIBUTES);
+}
+
+}  // namespace

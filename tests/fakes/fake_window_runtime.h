@@ -1,0 +1,75 @@
+// A window runtime that keeps every property the logic sets, for tests to read back.
+#pragma once
+
+#include <map>
+#include <set>
+#include <vector>
+
+#include "platform/window_runtime.h"
+
+class FakeWindowRuntime final : public platform::WindowRuntime {
+public:
+    struct Tip {
+        Text text;
+        bool balloon = false;
+        bool centred = false;
+    };
+
+    // What a test sees; every set* call lands here.
+    std::set<platform::WindowId> open;
+    std::vector<platform::WindowId> created;  // in order of creation
+    std::vector<platform::WindowId> closed;   // closes asked for
+    std::map<platform::WindowId, platform::Point> positions;
+    std::map<platform::ControlId, Text> captions;
+    std::map<platform::ControlId, platform::Colour> textColours;
+    std::map<platform::ControlId, bool> visible;
+    std::map<platform::ControlId, int> lefts;
+    std::map<platform::ControlId, int> timerPeriods;
+    std::map<platform::ControlId, int> tabPages;
+    std::map<platform::ControlId, Tip> tips;
+    platform::Colour tipTextColour = 0;
+    Text fatalError;
+    bool failLoading = false;
+
+    void setEventSink(platform::EventSink* sink) override { sink_ = sink; }
+    void runEventLoop() override {}
+    void showFatalError(const Text& text) override { fatalError = text; }
+
+    // Delivers an event the way the Win32 runtime does.
+    void fire(platform::WindowId window, platform::ControlId control, platform::Event event)
+    {
+        if (sink_) sink_->onEvent(window, control, event);
+    }
+
+    bool loadWindow(platform::WindowId window) override
+    {
+        if (failLoading) return false;
+        if (open.count(window)) return true;
+        open.insert(window);
+        created.push_back(window);
+        positions[window] = centred_;
+        fire(window, platform::kWindowItself, platform::Event::Created);
+        return true;
+    }
+    void closeWindow(platform::WindowId window) override { closed.push_back(window); }
+    platform::Point windowPosition(platform::WindowId window) override { return positions[window]; }
+    void moveWindow(platform::WindowId window, platform::Point topLeft) override { positions[window] = topLeft; }
+    void setFixedDialogFrame(platform::WindowId) override {}
+
+    void setCaption(platform::ControlId control, const Text& text) override { captions[control] = text; }
+    void setTextColour(platform::ControlId control, platform::Colour colour) override { textColours[control] = colour; }
+    void setVisible(platform::ControlId control, bool shown) override { visible[control] = shown; }
+    void setLeft(platform::ControlId control, int left) override { lefts[control] = left; }
+    void setTimerPeriod(platform::ControlId timer, int milliseconds) override { timerPeriods[timer] = milliseconds; }
+    void setTabPage(platform::ControlId tabControl, int index) override { tabPages[tabControl] = index; }
+
+    void addTip(platform::ControlId control, const Text& text, bool balloon, bool centred) override
+    {
+        tips[control] = Tip{text, balloon, centred};
+    }
+    void setTipTextColour(platform::Colour colour) override { tipTextColour = colour; }
+
+private:
+    platform::EventSink* sink_ = nullptr;
+    platform::Point centred_{500, 300};
+};

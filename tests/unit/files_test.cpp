@@ -1,0 +1,62 @@
+// The file facility's contract, checked on every implementation the build has.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "platform/posix/posix_files.h"
+#include "temp_folder.h"
+#include "test_files.h"
+
+namespace {
+
+class FilesTest : public ::testing::TestWithParam<FilesMaker> {
+protected:
+    TempFolder folder;
+    FilesUnderTest subject = GetParam().make(folder.path());
+    platform::Files& files = *subject.files;
+    Text at(const char* name) { return subject.base + "\\" + name; }
+};
+
+TEST_P(FilesTest, WriteReadAndDelete)
+{
+    const Bytes content{0, 1, 2, 0xFF};
+    ASSERT_TRUE(files.writeFile(at("a.bin"), content));
+    EXPECT_TRUE(files.exists(at("a.bin")));
+    EXPECT_EQ(files.readFile(at("a.bin")), content);
+
+    ASSERT_TRUE(files.writeFile(at("a.bin"), Bytes{7}));  // cut to the new length
+    EXPECT_EQ(files.readFile(at("a.bin")), Bytes{7});
+    ASSERT_TRUE(files.writeFile(at("empty.bin"), Bytes{}));
+    EXPECT_TRUE(files.exists(at("empty.bin")));
+
+    EXPECT_TRUE(files.deleteFile(at("a.bin")));
+    EXPECT_FALSE(files.exists(at("a.bin")));
+    EXPECT_FALSE(files.deleteFile(at("a.bin")));
+}
+
+TEST_P(FilesTest, FailuresAreResultsNotSurprises)
+{
+    EXPECT_FALSE(files.exists(at("missing")));
+    EXPECT_TRUE(files.readFile(at("missing")).empty());
+    EXPECT_FALSE(files.writeFile(at("no-such-folder\\x.bin"), Bytes{1}));
+    EXPECT_FALSE(files.deleteTree(at("missing")));
+}
+
+TEST_P(FilesTest, DeleteTreeTakesNestedAndReadOnlyFiles)
+{
+    subject.makeFolder(at("yy"));
+    subject.makeFolder(at("yy\\inner"));
+    ASSERT_TRUE(files.writeFile(at("yy\\MUSIC1.MID"), Bytes{1}));
+    ASSERT_TRUE(files.writeFile(at("yy\\inner\\deep.mid"), Bytes{2}));
+    subject.makeReadOnly(at("yy\\inner\\deep.mid"));
+    ASSERT_TRUE(files.writeFile(at("keep.txt"), Bytes{3}));
+
+    EXPECT_TRUE(files.deleteTree(at("yy")));
+    EXPECT_FALSE(files.exists(at("yy")));
+    EXPECT_TRUE(files.exists(at("keep.txt")));
+}
+
+INSTANTIATE_TEST_SUITE_P(All, FilesTest, ::testing::ValuesIn(filesMakers()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace

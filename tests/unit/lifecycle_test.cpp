@@ -1,0 +1,156 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "app/lifecycle.h"
+#include "app/wiring.h"
+#include "fakes/fake_window_runtime.h"
+#include "platform/posix/posix_files.h"
+#include "temp_folder.h"
+#include "ui/about.h"
+#include "ui/about_window.h"
+#include "ui/main_window.h"
+
+namespace {
+
+using platform::Event;
+using platform::kWindowItself;
+using platform::WindowId;
+
+class LifecycleTest : public ::testing::Test {
+protected:
+    TempFolder drives;
+    posix::PosixFiles files{drives.path()};
+    FakeWindowRuntime ui;
+    App app{.state = {}, .ui = ui, .files = files};
+    WiredEvents events{app};
+
+    void SetUp() override { ui.setEventSink(&events); }
+
+    void makeFile(const Text& path)
+    {
+        const auto host = files.hostPath(path);
+        std::filesystem::create_directories(host.parent_path());
+        std::ofstream(host) << "x";
+    }
+};
+
+TEST_F(LifecycleTest, StartUpShowsTheYellowGreeting)
+{
+    ui.loadWindow(WindowId::Main);
+    EXPECT_EQ(ui.captions[mainwin::标签2], "祝大家生活愉快，心想事成！");
+    EXPECT_EQ(ui.textColours[mainwin::标签2], 0x0000FFFFu);
+}
+
+TEST_F(LifecycleTest, RunEndsWithExitCodeZeroOrMinusOneWhenTheWindowCannotBeMade)
+{
+    FakeWindowRuntime working;
+    EXPECT_EQ(runApplication(working, files), 0);
+    EXPECT_EQ(working.created, std::vector{WindowId::Main});
+    EXPECT_TRUE(working.fatalError.empty());
+
+    FakeWindowRuntime broken;
+    broken.failLoading = true;
+    EXPECT_EQ(runApplication(broken, files), -1);
+    EXPECT_EQ(broken.fatalError, "运行时出错!\r\n\r\n错误信息：载入启动窗口失败\r\n");
+}
+
+TEST_F(LifecycleTest, FatalTextNamesANonZeroCode)
+{
+    EXPECT_EQ(fatalErrorText(7, "坏了"), "运行时出错!\r\n\r\n错误代码：7\r\n\r\n错误信息：坏了\r\n");
+}
+
+TEST_F(LifecycleTest, ClosingRemovesTheMusicFolderEvenWhenNoMusicRan)
+{
+    makeFile("D:\\jingx\\yy\\MUSIC1.MID");
+    makeFile("D:\\jingx\\tp\\1.jpg");
+    ui.fire(WindowId::Main, kWindowItself, Event::Destroying);
+    EXPECT_FALSE(files.exists("D:\\jingx\\yy"));
+    EXPECT_TRUE(files.exists("D:\\jingx\\tp\\1.jpg"));
+}
+
+TEST_F(LifecycleTest, ClosingTakesTheAboutWindowAlongWhetherOpenOrNot)
+{
+    ui.fire(WindowId::Main, kWindowItself, Event::Destroying);
+    EXPECT_EQ(ui.created, std::vector{WindowId::About});  // made so that it can be closed
+    EXPECT_EQ(ui.closed, std::vector{WindowId::About});
+
+    FakeWindowRuntime second;
+    App other{.state = {}, .ui = second, .files = files};
+    WiredEvents otherEvents{other};
+    second.setEventSink(&otherEvents);
+    second.loadWindow(WindowId::About);
+    second.fire(WindowId::Main, kWindowItself, Event::Destroying);
+    EXPECT_EQ(second.created.size(), 1u);  // brought forward, not made again
+    EXPECT_EQ(second.closed, std::vector{WindowId::About});
+}
+
+TEST_F(LifecycleTest, AboutOpensOnTheMakerPageJustBelowTheMainWindow)
+{
+    ui.loadWindow(WindowId::Main);
+    ui.moveWindow(WindowId::Main, {40, 600});
+    ui.fire(WindowId::Main, mainwin::按钮3, Event::Click);
+    EXPECT_EQ(ui.positions[WindowId::About].x, 40);
+    EXPECT_EQ(ui.positions[WindowId::About].y, 783);  // below the screen's edge is allowed
+    EXPECT_EQ(ui.tabPages[aboutwin::选择夹1], 2);
+
+    // A second click turns the page back but keeps the place the user moved it to.
+    ui.moveWindow(WindowId::About, {5, 5});
+    ui.tabPages[aboutwin::选择夹1] = 0;
+    ui.fire(WindowId::Main, mainwin::按钮3, Event::Click);
+    EXPECT_EQ(ui.positions[WindowId::About].x, 5);
+    EXPECT_EQ(ui.tabPages[aboutwin::选择夹1], 2);
+}
+
+TEST_F(LifecycleTest, PressOnTheCloseLabelClosesAbout)
+{
+    ui.loadWindow(WindowId::About);
+    ui.fire(WindowId::About, aboutwin::标签2, Event::LeftPress);
+    EXPECT_EQ(ui.closed, std::vector{WindowId::About});
+    ui.fire(WindowId::About, aboutwin::标签2, Event::Click);  // only the press is wired
+    EXPECT_EQ(ui.closed.size(), 1u);
+}
+
+TEST_F(LifecycleTest, HoverTipsAreBlueCentredBalloons)
+{
+    const struct {
+        platform::ControlId control;
+        const char* text;
+    } cases[] = {
+        {mainwin::按钮8, "音乐(左键开关，右键多选)"},
+        {mainwin::按钮5, "上一张"},
+        {mainwin::按钮6, "下一张"},
+    };
+    for (const auto& c : cases) {
+        ui.fire(WindowId::Main, c.control, Event::PointerMove);
+        const auto& tip = ui.tips[c.control];
+        EXPECT_EQ(tip.text, c.text);
+        EXPECT_TRUE(tip.balloon && tip.centred);
+    }
+    EXPECT_EQ(ui.tipTextColour, 0x00FF0000u);
+}
+
+// A wire or a design row that names a control of the other window would silently do nothing.
+TEST(DesignTest, WiresAndParentsNameControlsOfTheirOwnWindow)
+{
+    auto controlsOf = [](WindowId window) {
+        return window == WindowId::Main ? mainwin::design.controls : aboutwin::design.controls;
+    };
+    auto has = [&](WindowId window, platform::ControlId id) {
+        for (const auto& row : controlsOf(window)) {
+            if (row.id == id) return true;
+        }
+        return false;
+    };
+    for (const Wire& wire : wiringTable()) {
+        EXPECT_TRUE(wire.control == kWindowItself || has(wire.window, wire.control)) << wire.control;
+    }
+    for (WindowId window : {WindowId::Main, WindowId::About}) {
+        for (const auto& row : controlsOf(window)) {
+            EXPECT_TRUE(row.parent == kWindowItself || has(window, row.parent)) << row.name;
+        }
+    }
+}
+
+}  // namespace

@@ -1,0 +1,24 @@
+// Each file facility of the build, made over a temporary folder, with the few extra steps the
+// contract tests need that the program itself never does.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "platform/files.h"
+
+struct FilesUnderTest {
+    std::unique_ptr<platform::Files> files;
+    Text base;  // a folder in the facility's own path form
+    std::function<void(const Text&)> makeFolder;
+    std::function<void(const Text&)> makeReadOnly;
+};
+
+struct FilesMaker {
+    const char* name;
+    FilesUnderTest (*make)(const std::filesystem::path& folder);
+};
+
+std::vector<FilesMaker> filesMakers();

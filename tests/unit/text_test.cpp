@@ -1,0 +1,120 @@
+#include <gtest/gtest.h>
+
+#include "text/text.h"
+#include "text/text_list.h"
+
+namespace {
+
+Text bytes(std::initializer_list<int> values)
+{
+    Text text;
+    for (int value : values) text += static_cast<char>(value);
+    return text;
+}
+
+TEST(TextTest, LiteralsAreGbkBytes)
+{
+    // The build turns UTF-8 sources into the code page Windows uses for Chinese (936).
+    EXPECT_EQ(Text("青禾工坊——景匣"),
+              bytes({0xC7, 0xE0, 0xBA, 0xCC, 0xB9, 0xA4, 0xB7, 0xBB, 0xA1, 0xAA, 0xA1, 0xAA, 0xBE, 0xB0, 0xCF, 0xBB}));
+    EXPECT_EQ(Text("”－"), bytes({0xA1, 0xB1, 0xA3, 0xAD}));
+}
+
+TEST(TextTest, FileNameOfSplitsAtTheLastSeparatorThatBeginsACharacter)
+{
+    // "表" is 0xB1 0xED and "能" is 0xC4 0xDC; 0xDE 0x5C is a character whose trail byte is '\'.
+    const Text trailBackslash = bytes({0xDE, 0x5C});
+    const struct {
+        Text path;
+        Text name;
+    } cases[] = {
+        {"C:\\Windows\\Web\\Wallpaper\\a.jpg", "a.jpg"},
+        {"plain.bmp", "plain.bmp"},
+        {"", ""},
+        {"D:\\jingx\\", ""},
+        {"\\top.gif", "top.gif"},
+        {"D:\\图片\\表.jpg", "表.jpg"},
+        {"D:\\x\\" + trailBackslash + "a.jpg", trailBackslash + "a.jpg"},
+        {trailBackslash + "b.jpg", trailBackslash + "b.jpg"},
+        {"D:\\dir" + trailBackslash + "\\c.jpg", "c.jpg"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(fileNameOf(c.path), c.name) << c.path;
+}
+
+TEST(TextTest, NumbersBecomeText)
+{
+    EXPECT_EQ(intToText(0), "0");
+    EXPECT_EQ(intToText(-42), "-42");
+    EXPECT_EQ(intToText(2147483647), "2147483647");
+    const struct {
+        double value;
+        const char* text;
+    } reals[] = {
+        {3.0, "3"}, {0.5, "0.5"}, {-2.25, "-2.25"}, {1.0 / 3.0, "0.3333333333333"}, {1e20, "1e+20"}, {123456.0, "123456"},
+    };
+    for (const auto& r : reals) EXPECT_EQ(realToText(r.value), r.text) << r.value;
+}
+
+TEST(TextTest, TextBecomesNumberAfterFullWidthFormsAreFolded)
+{
+    const struct {
+        Text text;
+        double value;
+    } cases[] = {
+        {"12", 12},
+        {"  -7.5xyz", -7.5},
+        {"abc", 0},
+        {"", 0},
+        {"１２３", 123},          // full-width digits
+        {"－４", -4},             // full-width minus
+        {"＋２.５", 2.5},         // full-width plus
+        {"　９", 9},              // ideographic space is white space
+        {"１Ｅ２", 100},          // full-width letter E as exponent
+        {"3e", 3},
+        {"二", 0},
+    };
+    for (const auto& c : cases) EXPECT_DOUBLE_EQ(textToNumber(c.text), c.value) << c.text;
+    EXPECT_EQ(textToPosition("2.9"), 2);
+    EXPECT_EQ(textToPosition("-2.9"), -2);
+    EXPECT_EQ(textToPosition("1e300"), 0);
+}
+
+TEST(TextTest, RealComparisonsAllowTheTolerance)
+{
+    EXPECT_TRUE(realGreater(1.0 + 2e-7, 1.0));
+    EXPECT_FALSE(realGreater(1.0 + 5e-8, 1.0));
+    EXPECT_TRUE(realGreaterOrEqual(1.0 - 5e-8, 1.0));
+    EXPECT_FALSE(realGreaterOrEqual(1.0 - 2e-7, 1.0));
+    EXPECT_TRUE(realLess(1.0, 1.0 + 2e-7));
+    EXPECT_TRUE(realLessOrEqual(1.0 + 5e-8, 1.0));
+    EXPECT_TRUE(realEqual(3.0, 3.0 + 5e-8));
+    EXPECT_FALSE(realEqual(3.0, 3.0 + 2e-7));
+    EXPECT_TRUE(realGreater(2, 1));
+}
+
+TEST(TextTest, ComparisonIsUnsignedByteOrder)
+{
+    EXPECT_EQ(compareText("abc", "abc"), 0);
+    EXPECT_LT(compareText("ABC", "abc"), 0);
+    EXPECT_LT(compareText("ab", "abc"), 0);
+    EXPECT_GT(compareText("中", "z"), 0);  // lead bytes above 0x7F sort after ASCII
+    EXPECT_LT(compareText("playing", "playing "), 0);
+}
+
+TEST(TextListTest, PositionsCountFromOne)
+{
+    TextList list;
+    EXPECT_FALSE(list.has(1));
+    list.append("a");
+    list.append("b");
+    EXPECT_EQ(list.count(), 2);
+    EXPECT_EQ(list.at(1), "a");
+    EXPECT_EQ(list.at(2), "b");
+    EXPECT_FALSE(list.has(0));
+    EXPECT_FALSE(list.has(3));
+    EXPECT_THROW(list.at(3), std::out_of_range);
+    list.clear();
+    EXPECT_TRUE(list.empty());
+}
+
+}  // namespace
