@@ -12,7 +12,6 @@ namespace {
 
 std::string programPath()
 {
-    if (const char* configured = std::getenv("JINGX_EXE")) return configured;
     char path[MAX_PATH];
     const DWORD length = GetModuleFileNameA(nullptr, path, MAX_PATH);
     std::string own(path, length);

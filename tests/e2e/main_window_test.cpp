@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <windows.h>
+#include <commctrl.h>
+
 #include "driver.h"
 #include "ui/main_window.h"
 
@@ -51,7 +54,9 @@ TEST_F(MainWindowTest, EveryControlStandsWhereItsDesignPutsIt)
         EXPECT_EQ(GetParent(control) == main ? platform::kWindowItself : parent, row.parent);
         EXPECT_EQ(IsWindowVisible(control) != FALSE, row.visible);
         EXPECT_EQ((GetWindowLongPtrA(control, GWL_STYLE) & WS_TABSTOP) != 0, row.tabStop);
-        if (row.id != mainwin::标签2) EXPECT_EQ(caption(control), row.text);
+        if (row.id != mainwin::标签2) {
+            EXPECT_EQ(caption(control), row.text);
+        }
     }
     // Start-up has put the greeting in place of the designed caption.
     EXPECT_EQ(caption(program.control(mainwin::标签2)), "祝大家生活愉快，心想事成！");
@@ -66,18 +71,21 @@ TEST_F(MainWindowTest, EveryControlStandsWhereItsDesignPutsIt)
 
 TEST_F(MainWindowTest, DesignedColoursShowOnScreen)
 {
-    SetForegroundWindow(main);
-    ASSERT_TRUE(waitFor([&] { return screenPixel(main, 150, 165) == RGB(128, 128, 255); }));
+    RECT client;
+    GetClientRect(main, &client);
+    // The strip below the status line shows the window's own background.
+    ASSERT_TRUE(waitFor([&] { return screenPixel(main, 150, client.bottom - 1) == RGB(128, 128, 255); }));
     const struct {
         platform::ControlId control;
+        POINT sample;  // away from captions and from controls lying on top
         COLORREF colour;
     } boxes[] = {
-        {mainwin::图片框3, RGB(255, 168, 255)},
-        {mainwin::标签1, RGB(0, 128, 128)},
-        {mainwin::标签2, RGB(0, 128, 128)},
+        {mainwin::图片框3, {40, 40}, RGB(255, 168, 255)},
+        {mainwin::标签1, {60, 3}, RGB(0, 128, 128)},
+        {mainwin::标签2, {3, 3}, RGB(0, 128, 128)},
     };
     for (const auto& box : boxes) {
-        EXPECT_EQ(screenPixel(program.control(box.control), 3, 3), box.colour) << box.control;
+        EXPECT_EQ(screenPixel(program.control(box.control), box.sample.x, box.sample.y), box.colour) << box.control;
     }
     // 图片框1 lies under 图片框2, which covers it until the slide moves it away.
     HWND upcoming = program.control(mainwin::图片框2);

@@ -63,8 +63,17 @@ bool PosixFiles::deleteFile(const Text& path)
 
 bool PosixFiles::deleteTree(const Text& path)
 {
+    const fs::path host = hostPath(path);
     std::error_code error;
-    return fs::remove_all(hostPath(path), error) > 0 && !error;
+    // Where the file system honours it (Windows), a read-only file would stop the removal.
+    if (fs::is_directory(fs::symlink_status(host, error))) {
+        for (auto it = fs::recursive_directory_iterator(host, error); !error && it != fs::recursive_directory_iterator();
+             it.increment(error)) {
+            fs::permissions(it->path(), fs::perms::owner_write, fs::perm_options::add, error);
+        }
+    }
+    error.clear();
+    return fs::remove_all(host, error) > 0 && !error;
 }
 
 }  // namespace posix

@@ -3,6 +3,8 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <vector>
 
 namespace win32 {
 
@@ -401,15 +403,35 @@ bool Win32WindowRuntime::handleKey(const MSG& message)
         if (shift) return false;
         clickDefaultButton(*window, GetFocus());
         return true;
-    case VK_TAB: {
-        HWND focus = GetFocus();
-        if (focus && GetAncestor(focus, GA_ROOT) != window->hwnd) focus = nullptr;
-        if (HWND next = GetNextDlgTabItem(window->hwnd, focus, shift)) SetFocus(next);
+    case VK_TAB:
+        moveFocus(*window, GetFocus(), shift);
         return true;
-    }
     default:
         return false;
     }
+}
+
+// The Tab key walks the tab stops in the order of the design's rows, nested ones included,
+// skipping those that are hidden or disabled, and wraps around at either end.
+void Win32WindowRuntime::moveFocus(Window& window, HWND focus, bool backward)
+{
+    std::vector<HWND> stops;
+    std::size_t current = SIZE_MAX;
+    for (const ControlState& state : window.controls) {
+        if (!state.design->tabStop || !state.hwnd || !IsWindowVisible(state.hwnd) || !IsWindowEnabled(state.hwnd)) {
+            continue;
+        }
+        if (state.hwnd == focus) current = stops.size();
+        stops.push_back(state.hwnd);
+    }
+    if (stops.empty()) return;
+    std::size_t next = 0;
+    if (current == SIZE_MAX) {
+        next = backward ? stops.size() - 1 : 0;
+    } else {
+        next = (current + (backward ? stops.size() - 1 : 1)) % stops.size();
+    }
+    SetFocus(stops[next]);
 }
 
 void Win32WindowRuntime::clickDefaultButton(Window& window, HWND focus)

@@ -57,6 +57,7 @@ private:
     HWND createControl(Window& window, ControlState& state);
     void showTabPage(Window& window, platform::ControlId tabControl, int page);
     bool handleKey(const MSG& message);
+    void moveFocus(Window& window, HWND focus, bool backward);
     void clickDefaultButton(Window& window, HWND focus);
 
     Window& windowOf(platform::WindowId id) { return windows_[static_cast<std::size_t>(id)]; }
