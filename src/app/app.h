@@ -3,7 +3,9 @@
 
 #include <cstdint>
 
+#include "packs/folders.h"
 #include "platform/files.h"
+#include "platform/system.h"
 #include "platform/window_runtime.h"
 #include "text/text.h"
 #include "text/text_list.h"
@@ -31,6 +33,8 @@ struct App {
     AppState state;
     platform::WindowRuntime& ui;
     platform::Files& files;
+    platform::System& system;
+    Folders folders;  // fixed for the run
 };
 
 // Every event handler has this shape; the wiring table connects them to events.

@@ -1,7 +1,9 @@
 #include "app/lifecycle.h"
 
-#include "packs/folders.h"
 #include "app/wiring.h"
+#include "packs/embedded_packs.h"
+#include "packs/unpack.h"
+#include "pictures/preview.h"
 #include "ui/about_window.h"
 #include "ui/main_window.h"
 
@@ -14,13 +16,16 @@ void initState(App& app)
 
 void mainWindowCreated(App& app)
 {
+    // A file of that name counts too: the user's own things are never replaced.
+    if (!app.files.exists(app.folders.picturePack)) unpackPack(app, picturePackBytes(), app.folders.base);
+    selectSystemSource(app);
     app.ui.setCaption(mainwin::标签2, "祝大家生活愉快，心想事成！");
     app.ui.setTextColour(mainwin::标签2, platform::rgb(255, 255, 0));
 }
 
 void mainWindowDestroying(App& app)
 {
-    if (app.files.exists(kMusicFolder)) app.files.deleteTree(kMusicFolder);
+    if (app.files.exists(app.folders.music)) app.files.deleteTree(app.folders.music);
     // Loading an open window only brings it forward, so this reaches the About window either way.
     if (app.ui.loadWindow(WindowId::About)) app.ui.closeWindow(WindowId::About);
 }
@@ -30,9 +35,9 @@ void releaseState(App& app)
     app.state = AppState{};
 }
 
-int runApplication(platform::WindowRuntime& ui, platform::Files& files)
+int runApplication(platform::WindowRuntime& ui, platform::Files& files, platform::System& system)
 {
-    App app{.state = {}, .ui = ui, .files = files};
+    App app{.state = {}, .ui = ui, .files = files, .system = system, .folders = resolveFolders(system)};
     initState(app);
     WiredEvents events(app);
     ui.setEventSink(&events);

@@ -1,6 +1,7 @@
 #include "app/wiring.h"
 
 #include "app/lifecycle.h"
+#include "pictures/preview.h"
 #include "ui/about.h"
 #include "ui/about_window.h"
 #include "ui/hover_tip.h"
@@ -19,7 +20,14 @@ const Wire kWires[] = {
      [](App& app) { showHoverTip(app, mainwin::按钮8, "音乐(左键开关，右键多选)"); }},
     {WindowId::Main, mainwin::按钮6, Event::PointerMove, [](App& app) { showHoverTip(app, mainwin::按钮6, "下一张"); }},
     {WindowId::Main, mainwin::按钮5, Event::PointerMove, [](App& app) { showHoverTip(app, mainwin::按钮5, "上一张"); }},
+    {WindowId::Main, mainwin::按钮6, Event::Click, stepDown},
+    {WindowId::Main, mainwin::按钮5, Event::Click, stepUp},
+    {WindowId::Main, mainwin::按钮4, Event::Click, toggleManualMode},
     {WindowId::Main, mainwin::按钮3, Event::Click, openAbout},
+    {WindowId::Main, mainwin::按钮2, Event::Click, selectPackSource},
+    {WindowId::Main, mainwin::按钮1, Event::Click, selectSystemSource},
+    {WindowId::Main, mainwin::按钮9, Event::Click, chooseCustomPicture},
+    {WindowId::Main, mainwin::时钟1, Event::Tick, rotationTick},
     {WindowId::About, kWindowItself, Event::Created, aboutCreated},
     {WindowId::About, aboutwin::标签2, Event::LeftPress, closeAbout},
 };

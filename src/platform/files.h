@@ -2,9 +2,17 @@
 // Failures are reported as results, never shown.
 #pragma once
 
+#include <memory>
+
+#include "platform/folder_listing.h"
 #include "text/text.h"
 
 namespace platform {
+
+// A wall-clock time as archives store it, in local time.
+struct LocalTime {
+    int year = 1980, month = 1, day = 1, hour = 0, minute = 0, second = 0;
+};
 
 class Files {
 public:
@@ -16,6 +24,16 @@ public:
     virtual bool deleteFile(const Text& path) = 0;
     // Removes what it can; a file in use stays with the folders above it.
     virtual bool deleteTree(const Text& path) = 0;
+
+    virtual bool isFolder(const Text& path) = 0;
+    // A folder that is a link or junction to another place; walks do not enter these, so a link
+    // back into the tree cannot make them loop.
+    virtual bool isFolderLink(const Text& path) = 0;
+    virtual bool createFolder(const Text& path) = 0;  // one level; true when it exists afterwards
+    virtual bool setNormalAttributes(const Text& path) = 0;  // clears read-only, hidden and system
+    virtual bool setModifiedTime(const Text& path, const LocalTime& time) = 0;
+
+    virtual std::unique_ptr<FolderListing> newListing() = 0;
 };
 
 }  // namespace platform

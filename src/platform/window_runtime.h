@@ -1,6 +1,8 @@
 // What the logic asks of the window system. Every call names controls by their design ID.
 #pragma once
 
+#include <optional>
+
 #include "platform/window_design.h"
 #include "text/text.h"
 
@@ -15,6 +17,12 @@ public:
 
 protected:
     ~EventSink() = default;
+};
+
+struct FileDialogSettings {
+    Text title;
+    Text filter;  // description and patterns separated by "|": "图片文件(*.jpg)|*.jpg"
+    Text initialFolder;
 };
 
 struct Point {
@@ -43,7 +51,15 @@ public:
     virtual void setTextColour(ControlId control, Colour colour) = 0;
     virtual void setVisible(ControlId control, bool visible) = 0;
     virtual void setLeft(ControlId control, int left) = 0;
+    // A negative period counts as 0 (stopped); setting the running period again changes nothing.
     virtual void setTimerPeriod(ControlId timer, int milliseconds) = 0;
+    virtual int timerPeriod(ControlId timer) = 0;
+    virtual bool isVisible(ControlId control) = 0;
+    // The whole contents of a picture file, recognised by content; anything else empties the box.
+    virtual void setPicture(ControlId pictureBox, const Bytes& pictureFile) = 0;
+    // A modal single-file open dialog. The chosen full path, or nothing when cancelled; the
+    // dialog starts with the last chosen name the next time.
+    virtual std::optional<Text> chooseFile(ControlId dialog, const FileDialogSettings& settings) = 0;
     // Out-of-range pages are limited to the first and the last.
     virtual void setTabPage(ControlId tabControl, int index) = 0;
 

@@ -5,7 +5,11 @@
 #include <set>
 #include <vector>
 
+#include <optional>
+
 #include "platform/window_runtime.h"
+#include "ui/about_window.h"
+#include "ui/main_window.h"
 
 class FakeWindowRuntime final : public platform::WindowRuntime {
 public:
@@ -28,6 +32,9 @@ public:
     std::map<platform::ControlId, int> tabPages;
     std::map<platform::ControlId, Tip> tips;
     platform::Colour tipTextColour = 0;
+    std::map<platform::ControlId, Bytes> pictures;
+    std::optional<Text> nextChosenFile;  // what the user picks in the next file dialog
+    std::vector<platform::FileDialogSettings> dialogsShown;
     Text fatalError;
     bool failLoading = false;
 
@@ -46,6 +53,10 @@ public:
         if (failLoading) return false;
         if (open.count(window)) return true;
         open.insert(window);
+        for (const auto& row : (window == platform::WindowId::Main ? mainwin::design : aboutwin::design).controls) {
+            visible[row.id] = row.visible;
+            if (row.kind == platform::ControlKind::Timer) timerPeriods[row.id] = row.timerPeriod;
+        }
         created.push_back(window);
         positions[window] = centred_;
         fire(window, platform::kWindowItself, platform::Event::Created);
@@ -60,7 +71,18 @@ public:
     void setTextColour(platform::ControlId control, platform::Colour colour) override { textColours[control] = colour; }
     void setVisible(platform::ControlId control, bool shown) override { visible[control] = shown; }
     void setLeft(platform::ControlId control, int left) override { lefts[control] = left; }
-    void setTimerPeriod(platform::ControlId timer, int milliseconds) override { timerPeriods[timer] = milliseconds; }
+    void setTimerPeriod(platform::ControlId timer, int milliseconds) override
+    {
+        timerPeriods[timer] = milliseconds < 0 ? 0 : milliseconds;
+    }
+    int timerPeriod(platform::ControlId timer) override { return timerPeriods[timer]; }
+    bool isVisible(platform::ControlId control) override { return visible[control]; }
+    void setPicture(platform::ControlId box, const Bytes& pictureFile) override { pictures[box] = pictureFile; }
+    std::optional<Text> chooseFile(platform::ControlId, const platform::FileDialogSettings& settings) override
+    {
+        dialogsShown.push_back(settings);
+        return nextChosenFile;
+    }
     void setTabPage(platform::ControlId tabControl, int index) override { tabPages[tabControl] = index; }
 
     void addTip(platform::ControlId control, const Text& text, bool balloon, bool centred) override

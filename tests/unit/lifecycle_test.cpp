@@ -5,6 +5,7 @@
 
 #include "app/lifecycle.h"
 #include "app/wiring.h"
+#include "fakes/fake_system.h"
 #include "fakes/fake_window_runtime.h"
 #include "platform/posix/posix_files.h"
 #include "temp_folder.h"
@@ -22,8 +23,9 @@ class LifecycleTest : public ::testing::Test {
 protected:
     TempFolder drives;
     posix::PosixFiles files{drives.path()};
+    FakeSystem system{files};
     FakeWindowRuntime ui;
-    App app{.state = {}, .ui = ui, .files = files};
+    App app{.state = {}, .ui = ui, .files = files, .system = system, .folders = resolveFolders(system)};
     WiredEvents events{app};
 
     void SetUp() override { ui.setEventSink(&events); }
@@ -36,23 +38,49 @@ protected:
     }
 };
 
-TEST_F(LifecycleTest, StartUpShowsTheYellowGreeting)
+TEST_F(LifecycleTest, FirstStartUnpacksThePicturesAndScansTheSystemFolder)
 {
+    makeFile("C:\\WINDOWS\\Web\\Wallpaper\\a.jpg");
     ui.loadWindow(WindowId::Main);
+    for (const char* name : {"1.jpg", "2.jpg", "3.jpg", "4.jpg", "5.jpg", "6.jpg"}) {
+        EXPECT_TRUE(files.exists(Text("D:\\jingx\\tp\\") + name)) << name;
+    }
+    EXPECT_EQ(system.tempFilesMade, 1);
+    EXPECT_FALSE(files.exists("C:\\Temp\\jgx1.tmp"));  // the archive goes once it is unpacked
+    EXPECT_EQ(app.state.sourceFolder, "C:\\WINDOWS\\Web\\Wallpaper\\");
+    EXPECT_EQ(app.state.pictureList.count(), 1);
+    EXPECT_EQ(ui.timerPeriods[mainwin::时钟1], 1);  // the first rotation step comes at once
     EXPECT_EQ(ui.captions[mainwin::标签2], "祝大家生活愉快，心想事成！");
     EXPECT_EQ(ui.textColours[mainwin::标签2], 0x0000FFFFu);
+}
+
+TEST_F(LifecycleTest, AnythingAtThePictureFolderStopsTheUnpack)
+{
+    makeFile("D:\\jingx\\tp");  // a file of that name counts
+    ui.loadWindow(WindowId::Main);
+    EXPECT_EQ(system.tempFilesMade, 0);
+    EXPECT_FALSE(files.isFolder("D:\\jingx\\tp"));
+}
+
+TEST_F(LifecycleTest, WithoutAFixedDriveDTheFilesLiveInTheUserProfile)
+{
+    system.fixedD = false;
+    const Folders folders = resolveFolders(system);
+    EXPECT_EQ(folders.base, "C:\\Users\\me\\AppData\\Local\\jingx");
+    EXPECT_EQ(folders.wallpaperFile, "C:\\Users\\me\\AppData\\Local\\jingx\\tp\\zmbj.bmp");
+    EXPECT_EQ(folders.systemWallpaper, "C:\\WINDOWS\\Web\\Wallpaper");
 }
 
 TEST_F(LifecycleTest, RunEndsWithExitCodeZeroOrMinusOneWhenTheWindowCannotBeMade)
 {
     FakeWindowRuntime working;
-    EXPECT_EQ(runApplication(working, files), 0);
+    EXPECT_EQ(runApplication(working, files, system), 0);
     EXPECT_EQ(working.created, std::vector{WindowId::Main});
     EXPECT_TRUE(working.fatalError.empty());
 
     FakeWindowRuntime broken;
     broken.failLoading = true;
-    EXPECT_EQ(runApplication(broken, files), -1);
+    EXPECT_EQ(runApplication(broken, files, system), -1);
     EXPECT_EQ(broken.fatalError, "运行时出错!\r\n\r\n错误信息：载入启动窗口失败\r\n");
 }
 
@@ -77,7 +105,7 @@ TEST_F(LifecycleTest, ClosingTakesTheAboutWindowAlongWhetherOpenOrNot)
     EXPECT_EQ(ui.closed, std::vector{WindowId::About});
 
     FakeWindowRuntime second;
-    App other{.state = {}, .ui = second, .files = files};
+    App other{.state = {}, .ui = second, .files = files, .system = system, .folders = app.folders};
     WiredEvents otherEvents{other};
     second.setEventSink(&otherEvents);
     second.loadWindow(WindowId::About);

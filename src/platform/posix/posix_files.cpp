@@ -1,8 +1,12 @@
 #include "platform/posix/posix_files.h"
 
+#include <algorithm>
 #include <cctype>
+#include <chrono>
+#include <ctime>
 #include <fstream>
 #include <iterator>
+#include <vector>
 
 namespace posix {
 
@@ -74,6 +78,120 @@ bool PosixFiles::deleteTree(const Text& path)
     }
     error.clear();
     return fs::remove_all(host, error) > 0 && !error;
+}
+
+bool PosixFiles::isFolder(const Text& path)
+{
+    std::error_code error;
+    return fs::is_directory(hostPath(path), error);
+}
+
+bool PosixFiles::isFolderLink(const Text& path)
+{
+    const fs::path host = hostPath(path);
+    std::error_code error;
+    return fs::is_symlink(fs::symlink_status(host, error)) && fs::is_directory(host, error);
+}
+
+bool PosixFiles::createFolder(const Text& path)
+{
+    std::error_code error;
+    fs::create_directory(hostPath(path), error);
+    return isFolder(path);
+}
+
+bool PosixFiles::setNormalAttributes(const Text& path)
+{
+    std::error_code error;
+    fs::permissions(hostPath(path), fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::add, error);
+    return !error;
+}
+
+bool PosixFiles::setModifiedTime(const Text& path, const platform::LocalTime& time)
+{
+    std::tm local{};
+    local.tm_year = time.year - 1900;
+    local.tm_mon = time.month - 1;
+    local.tm_mday = time.day;
+    local.tm_hour = time.hour;
+    local.tm_min = time.minute;
+    local.tm_sec = time.second;
+    local.tm_isdst = -1;
+    const std::time_t seconds = std::mktime(&local);
+    if (seconds == -1) return false;
+    const auto system = std::chrono::system_clock::from_time_t(seconds);
+    std::error_code error;
+    fs::last_write_time(hostPath(path), fs::file_time_type::clock::from_sys(system), error);
+    return !error;
+}
+
+namespace {
+
+bool lessIgnoringCase(const Text& a, const Text& b)
+{
+    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+        return std::tolower(static_cast<unsigned char>(x)) < std::tolower(static_cast<unsigned char>(y));
+    });
+}
+
+class PosixListing final : public platform::FolderListing {
+public:
+    explicit PosixListing(const PosixFiles& files) : files_(files) {}
+
+    Text start(const Text& pathPattern, platform::ListMode mode) override
+    {
+        close();
+        const Text pattern = fileNameOf(pathPattern);
+        const fs::path folder = files_.hostPath(pathPattern.substr(0, pathPattern.size() - pattern.size()));
+        std::error_code error;
+        if (!fs::is_directory(folder, error)) return {};
+        entries_ = {{".", true}, {"..", true}};
+        for (auto it = fs::directory_iterator(folder, error); !error && it != fs::directory_iterator();
+             it.increment(error)) {
+            const Text name = it->path().filename().string();
+            std::error_code kindError;
+            if (platform::matchesWildcard(name, pattern)) entries_.push_back({name, it->is_directory(kindError)});
+        }
+        if (!platform::matchesWildcard(".", pattern)) entries_.erase(entries_.begin(), entries_.begin() + 2);
+        std::stable_sort(entries_.begin(), entries_.end(),
+                         [](const Entry& a, const Entry& b) { return lessIgnoringCase(a.name, b.name); });
+        open_ = true;
+        position_ = 0;
+        return next(mode);
+    }
+
+    Text next(platform::ListMode mode) override
+    {
+        while (open_ && position_ < entries_.size()) {
+            const Entry& entry = entries_[position_++];
+            if (entry.folder == (mode == platform::ListMode::Folders)) return entry.name;
+        }
+        close();
+        return {};
+    }
+
+    void close() override
+    {
+        open_ = false;
+        entries_.clear();
+    }
+
+private:
+    struct Entry {
+        Text name;
+        bool folder;
+    };
+    const PosixFiles& files_;
+    std::vector<Entry> entries_;
+    std::size_t position_ = 0;
+    bool open_ = false;
+};
+
+}  // namespace
+
+std::unique_ptr<platform::FolderListing> PosixFiles::newListing()
+{
+    return std::make_unique<PosixListing>(*this);
 }
 
 }  // namespace posix

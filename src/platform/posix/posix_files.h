@@ -19,6 +19,13 @@ public:
     bool writeFile(const Text& path, const Bytes& bytes) override;
     bool deleteFile(const Text& path) override;
     bool deleteTree(const Text& path) override;
+    bool isFolder(const Text& path) override;
+    bool isFolderLink(const Text& path) override;
+    bool createFolder(const Text& path) override;
+    bool setNormalAttributes(const Text& path) override;
+    bool setModifiedTime(const Text& path, const platform::LocalTime& time) override;
+    // Names come sorted case-insensitively, so walks are the same on every file system.
+    std::unique_ptr<platform::FolderListing> newListing() override;
 
 private:
     std::filesystem::path root_;

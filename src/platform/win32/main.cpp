@@ -4,6 +4,7 @@
 
 #include "app/lifecycle.h"
 #include "platform/win32/win32_files.h"
+#include "platform/win32/win32_system.h"
 #include "platform/win32/win32_window_runtime.h"
 #include "ui/about_window.h"
 #include "ui/main_window.h"
@@ -31,5 +32,6 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
     const platform::WindowDesign* designs[] = {&mainwin::design, &aboutwin::design};
     win32::Win32WindowRuntime ui(instance, designs);
     win32::Win32Files files;
-    return runApplication(ui, files);
+    win32::Win32System system;
+    return runApplication(ui, files, system);
 }

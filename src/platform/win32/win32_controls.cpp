@@ -139,7 +139,23 @@ void paintPictureBox(HWND hwnd, HDC dc)
     if (!state) return;
     RECT area;
     GetClientRect(hwnd, &area);
-    fillBackground(dc, area, state->design->background);
+    const codecs::Image& picture = state->picture;
+    if (picture.empty()) {
+        fillBackground(dc, area, state->design->background);
+        return;
+    }
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = picture.width;
+    info.bmiHeader.biHeight = -picture.height;  // rows top-down
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    // Halftone averages the source pixels under each target pixel: a smooth reduction.
+    SetStretchBltMode(dc, HALFTONE);
+    SetBrushOrgEx(dc, 0, 0, nullptr);
+    StretchDIBits(dc, 0, 0, area.right, area.bottom, 0, 0, picture.width, picture.height, picture.bgra.data(), &info,
+                  DIB_RGB_COLORS, SRCCOPY);
 }
 
 template <void (*Paint)(HWND, HDC)>

@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include "platform/codecs/picture_decoder.h"
 #include "platform/window_design.h"
 #include "text/text.h"
 
@@ -19,6 +20,9 @@ struct ControlState {
     HWND hwnd = nullptr;
     HFONT font = nullptr;
     platform::Colour textColour = 0;
+    int timerPeriod = 0;
+    codecs::Image picture;  // what a picture box shows, stretched over its inner area
+    Text lastChosenFile;    // where a file dialog starts the next time
 };
 
 extern const char kTopWindowClass[];

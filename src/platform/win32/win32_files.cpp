@@ -88,4 +88,97 @@ bool Win32Files::deleteTree(const Text& path)
     return RemoveDirectoryA(path.c_str()) != 0 && whole;
 }
 
+bool Win32Files::isFolder(const Text& path)
+{
+    const DWORD attributes = GetFileAttributesA(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+bool Win32Files::isFolderLink(const Text& path)
+{
+    const DWORD attributes = GetFileAttributesA(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) &&
+           (attributes & FILE_ATTRIBUTE_REPARSE_POINT);
+}
+
+bool Win32Files::createFolder(const Text& path)
+{
+    return CreateDirectoryA(path.c_str(), nullptr) || isFolder(path);
+}
+
+bool Win32Files::setNormalAttributes(const Text& path)
+{
+    return SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL) != 0;
+}
+
+bool Win32Files::setModifiedTime(const Text& path, const platform::LocalTime& time)
+{
+    SYSTEMTIME local{};
+    local.wYear = static_cast<WORD>(time.year);
+    local.wMonth = static_cast<WORD>(time.month);
+    local.wDay = static_cast<WORD>(time.day);
+    local.wHour = static_cast<WORD>(time.hour);
+    local.wMinute = static_cast<WORD>(time.minute);
+    local.wSecond = static_cast<WORD>(time.second);
+    FILETIME localFile, universal;
+    if (!SystemTimeToFileTime(&local, &localFile) || !LocalFileTimeToFileTime(&localFile, &universal)) return false;
+    Handle file(CreateFileA(path.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    return file.valid() && SetFileTime(file.get(), nullptr, nullptr, &universal);
+}
+
+namespace {
+
+// FindFirstFileA also matches the short 8.3 names ("*.jpg" would find "photo.jpeg" through
+// PHOTO~1.JPG), so the folder is listed whole and the pattern is matched on the long name here.
+class Win32Listing final : public platform::FolderListing {
+public:
+    ~Win32Listing() override { close(); }
+
+    Text start(const Text& pathPattern, platform::ListMode mode) override
+    {
+        close();
+        const Text name = fileNameOf(pathPattern);
+        pattern_ = name;
+        const Text folder = pathPattern.substr(0, pathPattern.size() - name.size());
+        search_ = FindFirstFileA((folder + "*").c_str(), &entry_);
+        if (search_ == INVALID_HANDLE_VALUE) return {};
+        pending_ = true;
+        return next(mode);
+    }
+
+    Text next(platform::ListMode mode) override
+    {
+        while (search_ != INVALID_HANDLE_VALUE) {
+            if (!pending_ && !FindNextFileA(search_, &entry_)) break;
+            pending_ = false;
+            const bool folder = (entry_.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+            if (folder == (mode == platform::ListMode::Folders) && platform::matchesWildcard(entry_.cFileName, pattern_)) {
+                return entry_.cFileName;
+            }
+        }
+        close();
+        return {};
+    }
+
+    void close() override
+    {
+        if (search_ != INVALID_HANDLE_VALUE) FindClose(search_);
+        search_ = INVALID_HANDLE_VALUE;
+    }
+
+private:
+    HANDLE search_ = INVALID_HANDLE_VALUE;
+    WIN32_FIND_DATAA entry_{};
+    bool pending_ = false;  // entry_ holds a found entry not yet looked at
+    Text pattern_;
+};
+
+}  // namespace
+
+std::unique_ptr<platform::FolderListing> Win32Files::newListing()
+{
+    return std::make_unique<Win32Listing>();
+}
+
 }  // namespace win32

@@ -11,6 +11,12 @@ public:
     bool writeFile(const Text& path, const Bytes& bytes) override;
     bool deleteFile(const Text& path) override;
     bool deleteTree(const Text& path) override;
+    bool isFolder(const Text& path) override;
+    bool isFolderLink(const Text& path) override;
+    bool createFolder(const Text& path) override;
+    bool setNormalAttributes(const Text& path) override;
+    bool setModifiedTime(const Text& path, const platform::LocalTime& time) override;
+    std::unique_ptr<platform::FolderListing> newListing() override;
 };
 
 }  // namespace win32

@@ -1,6 +1,7 @@
 #include "platform/win32/win32_window_runtime.h"
 
 #include <commctrl.h>
+#include <commdlg.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -114,6 +115,7 @@ bool Win32WindowRuntime::createControls(Window& window)
         state.runtime = this;
         state.textColour = row.textColour;
         state.font = fontFor(row.font);
+        state.timerPeriod = row.kind == ControlKind::Timer ? std::max(row.timerPeriod, 0) : 0;
     }
     // Parents first, whatever their place in the z-order.
     std::size_t made = 0;
@@ -274,13 +276,68 @@ void Win32WindowRuntime::setTimerPeriod(platform::ControlId timer, int milliseco
     ControlState* state = controlState(timer);
     if (!state) return;
     HWND owner = windowOf(state->window).hwnd;
-    if (!owner) return;
+    milliseconds = std::max(milliseconds, 0);
+    // Setting the same period again must not restart a running countdown.
+    if (!owner || milliseconds == state->timerPeriod) return;
+    state->timerPeriod = milliseconds;
     const auto id = static_cast<UINT_PTR>(timer);
     if (milliseconds > 0) {
         SetTimer(owner, id, static_cast<UINT>(milliseconds), nullptr);
     } else {
         KillTimer(owner, id);
     }
+}
+
+int Win32WindowRuntime::timerPeriod(platform::ControlId timer)
+{
+    const ControlState* state = controlState(timer);
+    return state ? state->timerPeriod : 0;
+}
+
+bool Win32WindowRuntime::isVisible(platform::ControlId control)
+{
+    HWND hwnd = controlWindow(control);
+    return hwnd && (GetWindowLongPtrA(hwnd, GWL_STYLE) & WS_VISIBLE);
+}
+
+void Win32WindowRuntime::setPicture(platform::ControlId pictureBox, const Bytes& pictureFile)
+{
+    ControlState* state = controlState(pictureBox);
+    if (!state || !state->hwnd) return;
+    RECT inner;
+    GetClientRect(state->hwnd, &inner);
+    // Only box-sized pixels are needed: large photos decode at a reduced scale.
+    state->picture = codecs::decodePicture(pictureFile, inner.right, inner.bottom);
+    InvalidateRect(state->hwnd, nullptr, FALSE);
+}
+
+std::optional<Text> Win32WindowRuntime::chooseFile(platform::ControlId dialog,
+                                                   const platform::FileDialogSettings& settings)
+{
+    ControlState* state = controlState(dialog);
+    if (!state) return std::nullopt;
+    // The filter's "|" separators become the NULs the dialog wants, ending in a double NUL.
+    Text filter = settings.filter;
+    for (char& c : filter) {
+        if (c == '|') c = '\0';
+    }
+    filter.append(2, '\0');
+    char file[MAX_PATH * 4] = {};
+    lstrcpynA(file, state->lastChosenFile.c_str(), sizeof file);
+    OPENFILENAMEA request{};
+    request.lStructSize = sizeof request;
+    request.hwndOwner = windowOf(state->window).hwnd;
+    request.lpstrFilter = filter.c_str();
+    request.nFilterIndex = 1;
+    request.lpstrFile = file;
+    request.nMaxFile = sizeof file;
+    request.lpstrInitialDir = settings.initialFolder.empty() ? nullptr : settings.initialFolder.c_str();
+    request.lpstrTitle = settings.title.c_str();
+    // The current directory stays the program's folder whatever the user browses.
+    request.Flags = OFN_EXPLORER | OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_NOCHANGEDIR;
+    if (!GetOpenFileNameA(&request)) return std::nullopt;
+    state->lastChosenFile = file;
+    return state->lastChosenFile;
 }
 
 void Win32WindowRuntime::setTabPage(platform::ControlId tabControl, int index)

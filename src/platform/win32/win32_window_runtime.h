@@ -35,6 +35,10 @@ public:
     void setVisible(platform::ControlId control, bool visible) override;
     void setLeft(platform::ControlId control, int left) override;
     void setTimerPeriod(platform::ControlId timer, int milliseconds) override;
+    int timerPeriod(platform::ControlId timer) override;
+    bool isVisible(platform::ControlId control) override;
+    void setPicture(platform::ControlId pictureBox, const Bytes& pictureFile) override;
+    std::optional<Text> chooseFile(platform::ControlId dialog, const platform::FileDialogSettings& settings) override;
     void setTabPage(platform::ControlId tabControl, int index) override;
 
     void addTip(platform::ControlId control, const Text& text, bool balloon, bool centred) override;

@@ -1,0 +1,154 @@
+#include "packs/archive.h"
+
+#include <minizip/unzip.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+constexpr std::uint8_t kLocalHeader[] = {'P', 'K', 3, 4};
+// Entries are unpacked whole in memory; a bigger one is no pack of ours.
+constexpr uLong kLargestEntry = 256u << 20;
+
+// minizip reads the archive through these, straight from the bytes in memory.
+struct MemoryArchive {
+    const Bytes* bytes;
+    uLong position = 0;
+};
+
+voidpf openMemory(voidpf opaque, const char*, int) { return opaque; }
+
+uLong readMemory(voidpf, voidpf stream, void* buffer, uLong size)
+{
+    auto* archive = static_cast<MemoryArchive*>(stream);
+    const uLong left = static_cast<uLong>(archive->bytes->size()) - archive->position;
+    const uLong count = std::min(size, left);
+    std::memcpy(buffer, archive->bytes->data() + archive->position, count);
+    archive->position += count;
+    return count;
+}
+
+uLong writeNothing(voidpf, voidpf, const void*, uLong) { return 0; }
+
+long tellMemory(voidpf, voidpf stream)
+{
+    return static_cast<long>(static_cast<MemoryArchive*>(stream)->position);
+}
+
+long seekMemory(voidpf, voidpf stream, uLong offset, int origin)
+{
+    auto* archive = static_cast<MemoryArchive*>(stream);
+    const auto size = static_cast<long long>(archive->bytes->size());
+    long long base = 0;
+    if (origin == ZLIB_FILEFUNC_SEEK_CUR) base = archive->position;
+    if (origin == ZLIB_FILEFUNC_SEEK_END) base = size;
+    const long long target = base + static_cast<long long>(offset);
+    if (target < 0 || target > size) return -1;
+    archive->position = static_cast<uLong>(target);
+    return 0;
+}
+
+int closeMemory(voidpf, voidpf) { return 0; }
+int noError(voidpf, voidpf) { return 0; }
+
+// Names that are absolute, carry a drive or climb with ".." would write outside the target.
+bool staysInside(const Text& name)
+{
+    if (name.empty() || name[0] == '\\' || name.find(':') != Text::npos) return false;
+    std::size_t start = 0;
+    while (start <= name.size()) {
+        const std::size_t end = std::min(name.find('\\', start), name.size());
+        if (name.compare(start, end - start, "..") == 0 && end - start == 2) return false;
+        start = end + 1;
+    }
+    return true;
+}
+
+Text withBackslashes(const char* zipName)
+{
+    Text name = zipName;
+    std::replace(name.begin(), name.end(), '/', '\\');
+    return name;
+}
+
+bool readEntry(unzFile zip, uLong size, Bytes& content)
+{
+    if (size > kLargestEntry || unzOpenCurrentFile(zip) != UNZ_OK) return false;
+    content.assign(size, 0);
+    const int read = size == 0 ? 0 : unzReadCurrentFile(zip, content.data(), static_cast<unsigned>(size));
+    std::uint8_t extra;
+    const bool whole = read == static_cast<int>(size) && unzReadCurrentFile(zip, &extra, 1) == 0;
+    // Closing checks the CRC now that every byte has been read.
+    return unzCloseCurrentFile(zip) == UNZ_OK && whole;
+}
+
+bool extractEntry(platform::Files& files, unzFile zip, const Text& target);
+
+}  // namespace
+
+bool createFolderLevels(platform::Files& files, const Text& folder)
+{
+    for (std::size_t at = folder.find('\\'); ; at = folder.find('\\', at + 1)) {
+        const Text level = folder.substr(0, at);
+        // Drive roots ("D:") and the empty start of a UNC name are there or never will be.
+        const bool root = level.empty() || level.back() == ':' || level == "\\";
+        if (!root && !files.createFolder(level)) return false;
+        if (at == Text::npos) return true;
+    }
+}
+
+int extractArchive(platform::Files& files, const Text& archiveFile, const Text& targetFolder)
+{
+    if (archiveFile.empty() || targetFolder.empty() || !files.exists(archiveFile) || files.isFolder(archiveFile)) {
+        return -1;
+    }
+    Text target = targetFolder;
+    if (target.back() == '\\') target.pop_back();
+    if (!createFolderLevels(files, target)) return 0;
+
+    const Bytes bytes = files.readFile(archiveFile);
+    if (bytes.size() < sizeof kLocalHeader || !std::equal(std::begin(kLocalHeader), std::end(kLocalHeader), bytes.begin())) {
+        return 0;
+    }
+    MemoryArchive memory{&bytes};
+    zlib_filefunc_def access{openMemory, readMemory, writeNothing, tellMemory, seekMemory, closeMemory, noError, &memory};
+    unzFile zip = unzOpen2(nullptr, &access);
+    if (!zip) return 0;
+
+    int status = unzGoToFirstFile(zip);
+    while (status == UNZ_OK && extractEntry(files, zip, target)) status = unzGoToNextFile(zip);
+    unzClose(zip);
+    return status == UNZ_END_OF_LIST_OF_FILE ? 1 : 0;
+}
+
+namespace {
+
+bool extractEntry(platform::Files& files, unzFile zip, const Text& target)
+{
+    unz_file_info info;
+    char name[1024];
+    if (unzGetCurrentFileInfo(zip, &info, name, sizeof name, nullptr, 0, nullptr, 0) != UNZ_OK) return false;
+    Text relative = withBackslashes(name);
+    const bool folderEntry = !relative.empty() && relative.back() == '\\';
+    if (folderEntry) relative.pop_back();
+    if (!staysInside(relative)) return false;
+    const Text path = target + "\\" + relative;
+    if (folderEntry) return createFolderLevels(files, path);
+
+    const Text folder = path.substr(0, path.size() - fileNameOf(path).size() - 1);
+    Bytes content;
+    if (files.exists(path)) files.setNormalAttributes(path);  // a read-only file is replaced too
+    if (!createFolderLevels(files, folder) || !readEntry(zip, info.uncompressed_size, content) ||
+        !files.writeFile(path, content)) {
+        return false;
+    }
+    const tm_unz& stamp = info.tmu_date;
+    files.setModifiedTime(path, {static_cast<int>(stamp.tm_year), static_cast<int>(stamp.tm_mon) + 1,
+                                 static_cast<int>(stamp.tm_mday), static_cast<int>(stamp.tm_hour),
+                                 static_cast<int>(stamp.tm_min), static_cast<int>(stamp.tm_sec)});
+    files.setNormalAttributes(path);
+    return true;
+}
+
+}  // namespace

@@ -1,0 +1,119 @@
+#include "pictures/preview.h"
+
+#include "pictures/scan.h"
+#include "ui/main_window.h"
+
+namespace {
+
+constexpr int kRotationPeriod = 6000;
+constexpr int kSlidePeriod = 30;
+const char* const kDash = "－";
+
+void selectSource(App& app, const Text& folder)
+{
+    app.state.sourceFolder = folder;
+    // A source click starts the rotation at once, unless the preview stands still.
+    app.ui.setTimerPeriod(mainwin::时钟1, app.ui.timerPeriod(mainwin::时钟2) != 0 ? 1 : 0);
+    loadPictureSource(app);
+}
+
+// Reads the picture file and shows it, keeping its bytes and path for the wallpaper.
+void showPicture(App& app, platform::ControlId box, const Text& path, Bytes& bytes, Text& keptPath)
+{
+    bytes = app.files.readFile(path);
+    app.ui.setPicture(box, bytes);
+    keptPath = path;
+}
+
+Text statusText(std::int64_t count, const Text& position, const Text& path)
+{
+    return intToText(count) + kDash + position + " " + fileNameOf(path);
+}
+
+}  // namespace
+
+void selectSystemSource(App& app)
+{
+    selectSource(app, app.folders.systemWallpaper);
+}
+
+void selectPackSource(App& app)
+{
+    selectSource(app, app.folders.picturePack);
+}
+
+void rotationTick(App& app)
+{
+    AppState& state = app.state;
+    const TextList& list = state.pictureList;
+    const std::int64_t count = list.count();
+    ++state.rotationCounter;
+    // A shorter list after a source click leaves the position past its end: start over.
+    if (state.rotationCounter > count) state.rotationCounter = 1;
+    if (count > 0) {
+        const std::int64_t current = state.rotationCounter;
+        if (current + 1 <= count) {
+            showPicture(app, mainwin::图片框2, list.at(current + 1), state.nextPictureBytes, state.nextPicturePath);
+        }
+        app.ui.setTimerPeriod(mainwin::时钟1, kRotationPeriod);
+        showPicture(app, mainwin::图片框1, list.at(current), state.currentPictureBytes, state.currentPicturePath);
+        app.ui.setCaption(mainwin::标签1, statusText(count, intToText(current), list.at(current)));
+    }
+    if (state.rotationCounter >= count - 1) state.rotationCounter = 0;
+}
+
+void stepUp(App& app)
+{
+    AppState& state = app.state;
+    state.manualIndexText = realToText(textToNumber(state.manualIndexText) + 1);
+    if (realGreater(textToNumber(state.manualIndexText), static_cast<double>(state.pictureList.count()))) {
+        state.manualIndexText = "1";
+    }
+    showManualPicture(app);
+}
+
+void stepDown(App& app)
+{
+    AppState& state = app.state;
+    state.manualIndexText = realToText(textToNumber(state.manualIndexText) - 1);
+    if (compareText(state.manualIndexText, "0") <= 0) state.manualIndexText = intToText(state.pictureList.count());
+    showManualPicture(app);
+}
+
+void showManualPicture(App& app)
+{
+    AppState& state = app.state;
+    const std::int64_t position = textToPosition(state.manualIndexText);
+    // An empty list, or one that shrank under the position, has nothing to show there.
+    if (!state.pictureList.has(position)) return;
+    const Text& path = state.pictureList.at(position);
+    showPicture(app, mainwin::图片框1, path, state.currentPictureBytes, state.currentPicturePath);
+    app.ui.setCaption(mainwin::标签1, statusText(state.pictureList.count(), state.manualIndexText, path));
+}
+
+void toggleManualMode(App& app)
+{
+    const bool toManual = !app.ui.isVisible(mainwin::按钮5);
+    app.ui.setVisible(mainwin::按钮5, toManual);
+    app.ui.setVisible(mainwin::按钮6, toManual);
+    app.ui.setTimerPeriod(mainwin::时钟1, toManual ? 0 : 1);
+    app.ui.setTimerPeriod(mainwin::时钟2, toManual ? 0 : kSlidePeriod);
+    app.ui.setVisible(mainwin::图片框2, !toManual);
+}
+
+void chooseCustomPicture(App& app)
+{
+    const platform::FileDialogSettings settings{
+        .title = " 请选择您喜欢的图片......",
+        .filter = "图片文件(*.jpg;*.bmp)|*.jpg;*.bmp",
+        .initialFolder = app.folders.base,
+    };
+    const std::optional<Text> chosen = app.ui.chooseFile(mainwin::通用对话框1, settings);
+    if (!chosen) return;
+    AppState& state = app.state;
+    showPicture(app, mainwin::图片框1, *chosen, state.currentPictureBytes, state.currentPicturePath);
+    app.ui.setTimerPeriod(mainwin::时钟2, 0);
+    app.ui.setTimerPeriod(mainwin::时钟1, 0);
+    app.ui.setVisible(mainwin::图片框2, false);
+    app.ui.setCaption(mainwin::标签1, Text("自定图片－ ") + fileNameOf(*chosen));
+}

@@ -1,0 +1,41 @@
+// Turns the bytes of a picture file into pixels, whatever the file is called: the preview boxes and
+// the wallpaper converter are handed whole files and must show what is inside them.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace codecs {
+
+// Rows top-down, 4 bytes a pixel in the order B, G, R, A: the layout of a top-down 32-bit DIB.
+//
+// A is the picture's own opacity. It is 255 everywhere except where the file itself says
+// otherwise: the transparent colour of a GIF and the part of its screen that the first frame does
+// not cover (0), the alpha channel or tRNS colour of a PNG, and a 32-bit BMP with an alpha mask.
+// Colours are not premultiplied, and a pixel with A = 0 is always white, so whoever ignores A
+// draws transparent parts white rather than with whatever colour the file left behind there.
+struct Image {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> bgra;
+
+    bool empty() const noexcept { return width <= 0 || height <= 0; }
+};
+
+// Larger results are refused: a corrupt or hostile header must not make us allocate gigabytes.
+inline constexpr std::int64_t kMaxPicturePixels = 100'000'000;
+
+// Decodes a whole picture file: JPEG, PNG, the first frame of a GIF, or BMP, recognised by their
+// first bytes. Anything else, or a file that is corrupt, cut short (except JPEG, see below) or
+// over kMaxPicturePixels, gives an empty Image.
+//
+// fitWidth x fitHeight is the smallest size the caller will draw at; a side of 0 or less does not
+// constrain. A JPEG is then decoded at 1/2, 1/4 or 1/8 of its size, the smallest of these that
+// still covers that size on both sides, which makes a preview of a camera photo several times
+// cheaper in time and memory. Other formats always come at their full size.
+//
+// A JPEG cut short gives the whole picture with the missing part grey, as libjpeg fills it in.
+Image decodePicture(std::span<const std::uint8_t> bytes, int fitWidth = 0, int fitHeight = 0);
+
+}  // namespace codecs

@@ -1,0 +1,33 @@
+// A folder listing with a wildcard, one level at a time: start, next, close on a handle that the
+// caller owns, so a walk can keep one open listing per level without disturbing the others.
+#pragma once
+
+#include <memory>
+
+#include "text/text.h"
+
+namespace platform {
+
+enum class ListMode {
+    Files,    // everything that is not a folder, hidden and system files included
+    Folders,  // every folder, "." and ".." included
+};
+
+class FolderListing {
+public:
+    virtual ~FolderListing() = default;
+
+    // The pattern is the last component: "C:\Pictures\*.jpg". Matching is case-insensitive and
+    // looks at the long name only. Returns the first name that passes the mode, or empty text.
+    // Starting again first releases a listing still open on this handle.
+    virtual Text start(const Text& pathPattern, ListMode mode) = 0;
+    // The next name that passes the mode; empty text at the end or when nothing is open.
+    virtual Text next(ListMode mode) = 0;
+    virtual void close() = 0;
+};
+
+// Case-insensitive match of a name against a pattern where "*" stands for any run of characters
+// and "?" for one. Letters of two-byte GBK characters are never folded.
+bool matchesWildcard(const Text& name, const Text& pattern);
+
+}  // namespace platform

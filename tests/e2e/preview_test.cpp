@@ -1,0 +1,214 @@
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <cstdint>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "driver.h"
+#include "ui/main_window.h"
+
+namespace {
+
+using namespace e2e;
+
+const std::string kWallpapers = "C:\\windows\\Web\\Wallpaper";
+
+// A solid 24-bit bitmap, so a box's pixels tell which file it shows.
+void writeBitmap(const std::string& path, COLORREF colour)
+{
+    const int width = 8, height = 8, row = width * 3;
+    std::vector<std::uint8_t> file(54 + row * height);
+    auto put32 = [&](int at, std::uint32_t value) {
+        for (int i = 0; i < 4; ++i) file[at + i] = static_cast<std::uint8_t>(value >> (8 * i));
+    };
+    file[0] = 'B';
+    file[1] = 'M';
+    put32(2, static_cast<std::uint32_t>(file.size()));
+    put32(10, 54);
+    put32(14, 40);
+    put32(18, width);
+    put32(22, height);
+    file[26] = 1;
+    file[28] = 24;
+    for (int i = 54; i < static_cast<int>(file.size()); i += 3) {
+        file[i] = GetBValue(colour);
+        file[i + 1] = GetGValue(colour);
+        file[i + 2] = GetRValue(colour);
+    }
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(file.data()), file.size());
+}
+
+void removeTree(const std::string& path)
+{
+    WIN32_FIND_DATAA entry;
+    HANDLE search = FindFirstFileA((path + "\\*").c_str(), &entry);
+    if (search != INVALID_HANDLE_VALUE) {
+        do {
+            const std::string name = entry.cFileName;
+            if (name == "." || name == "..") continue;
+            const std::string child = path + "\\" + name;
+            if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+                removeTree(child);
+            } else {
+                SetFileAttributesA(child.c_str(), FILE_ATTRIBUTE_NORMAL);
+                DeleteFileA(child.c_str());
+            }
+        } while (FindNextFileA(search, &entry));
+        FindClose(search);
+    }
+    RemoveDirectoryA(path.c_str());
+}
+
+std::vector<std::string> filesUnder(const std::string& path)
+{
+    std::vector<std::string> found;
+    WIN32_FIND_DATAA entry;
+    HANDLE search = FindFirstFileA((path + "\\*").c_str(), &entry);
+    if (search == INVALID_HANDLE_VALUE) return found;
+    do {
+        const std::string name = entry.cFileName;
+        if (name == "." || name == "..") continue;
+        if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+            for (const std::string& inner : filesUnder(path + "\\" + name)) found.push_back(name + "\\" + inner);
+        } else {
+            found.push_back(name);
+        }
+    } while (FindNextFileA(search, &entry));
+    FindClose(search);
+    return found;
+}
+
+bool isFile(const std::string& path)
+{
+    const DWORD attributes = GetFileAttributesA(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+class PreviewTest : public ::testing::Test {
+protected:
+    // Every test starts from an empty drive D: and an empty Windows wallpaper folder.
+    void SetUp() override
+    {
+        removeTree("D:\\jingx");
+        removeTree(kWallpapers);
+    }
+    void TearDown() override { SetUp(); }
+
+    // One picture per folder level, so the listing order of no file system can change the list:
+    // 1.bmp red, s\2.bmp green, s\t\3.bmp blue.
+    void makeWallpapers()
+    {
+        CreateDirectoryA("C:\\windows\\Web", nullptr);
+        CreateDirectoryA(kWallpapers.c_str(), nullptr);
+        CreateDirectoryA((kWallpapers + "\\s").c_str(), nullptr);
+        CreateDirectoryA((kWallpapers + "\\s\\t").c_str(), nullptr);
+        writeBitmap(kWallpapers + "\\1.bmp", RGB(255, 0, 0));
+        writeBitmap(kWallpapers + "\\s\\2.bmp", RGB(0, 255, 0));
+        writeBitmap(kWallpapers + "\\s\\t\\3.bmp", RGB(0, 0, 255));
+    }
+
+    static std::string status(const Program& program) { return caption(program.control(mainwin::标签1)); }
+    static bool statusIs(const Program& program, const std::string& text, std::chrono::milliseconds limit = 3s)
+    {
+        return waitFor([&] { return status(program) == text; }, limit);
+    }
+    static COLORREF centreOf(const Program& program, platform::ControlId box)
+    {
+        return screenPixel(program.control(box), 90, 55);
+    }
+};
+
+TEST_F(PreviewTest, FirstStartUnpacksThePictureFolderAndLeavesNoArchive)
+{
+    {
+        Program program;
+        EXPECT_EQ(filesUnder("D:"), (std::vector<std::string>{"jingx\\tp\\1.jpg", "jingx\\tp\\2.jpg",
+                                                                "jingx\\tp\\3.jpg", "jingx\\tp\\4.jpg",
+                                                                "jingx\\tp\\5.jpg", "jingx\\tp\\6.jpg"}));
+        char temp[MAX_PATH];
+        GetTempPathA(MAX_PATH, temp);
+        for (const std::string& name : filesUnder(temp)) EXPECT_NE(name.substr(0, 3), "jgx") << name;
+        char own[MAX_PATH];
+        GetModuleFileNameA(nullptr, own, MAX_PATH);
+        std::string folder(own);
+        folder.erase(folder.find_last_of('\\'));
+        EXPECT_FALSE(isFile(folder + "\\tp.zip"));
+    }
+    // A second start finds the folder, even emptied or as a file, and unpacks nothing.
+    removeTree("D:\\jingx\\tp");
+    std::ofstream("D:\\jingx\\tp") << "not a folder";
+    Program again;
+    EXPECT_TRUE(isFile("D:\\jingx\\tp"));
+    EXPECT_EQ(filesUnder("D:\\jingx"), std::vector<std::string>{"tp"});
+}
+
+TEST_F(PreviewTest, RotationRunsFromStartUpAndTheSourcesSwitch)
+{
+    makeWallpapers();
+    Program program;
+    ASSERT_TRUE(statusIs(program, "3－1 1.bmp")) << status(program);
+    EXPECT_EQ(centreOf(program, mainwin::图片框2), RGB(0, 255, 0));
+    EXPECT_TRUE(statusIs(program, "3－2 2.bmp", 8s)) << status(program);
+    EXPECT_EQ(centreOf(program, mainwin::图片框2), RGB(0, 0, 255));
+
+    program.click(program.control(mainwin::按钮2));  // tp(+): the rotation goes on in the pack
+    EXPECT_TRUE(waitFor([&] { return status(program).rfind("6－", 0) == 0; })) << status(program);
+}
+
+TEST_F(PreviewTest, ManualModeStopsTheRotationAndStepsAlongTheList)
+{
+    makeWallpapers();
+    Program program;
+    ASSERT_TRUE(statusIs(program, "3－1 1.bmp"));
+    program.click(program.control(mainwin::按钮4));
+    EXPECT_TRUE(IsWindowVisible(program.control(mainwin::按钮5)));
+    EXPECT_TRUE(IsWindowVisible(program.control(mainwin::按钮6)));
+    EXPECT_FALSE(IsWindowVisible(program.control(mainwin::图片框2)));
+
+    const struct {
+        platform::ControlId button;
+        const char* status;
+        COLORREF shown;
+    } steps[] = {
+        {mainwin::按钮5, "3－1 1.bmp", RGB(255, 0, 0)},
+        {mainwin::按钮5, "3－2 2.bmp", RGB(0, 255, 0)},
+        {mainwin::按钮6, "3－1 1.bmp", RGB(255, 0, 0)},
+        {mainwin::按钮6, "3－3 3.bmp", RGB(0, 0, 255)},
+    };
+    for (const auto& step : steps) {
+        program.click(program.control(step.button));
+        EXPECT_TRUE(statusIs(program, step.status)) << status(program);
+        EXPECT_TRUE(waitFor([&] { return centreOf(program, mainwin::图片框1) == step.shown; }, 2s)) << step.status;
+    }
+    // Both timers stand still: no rotation step comes in a rotation period.
+    Sleep(6500);
+    EXPECT_EQ(status(program), "3－3 3.bmp");
+}
+
+TEST_F(PreviewTest, CustomPictureFromTheDialogStopsThePreview)
+{
+    makeWallpapers();
+    Program program;
+    ASSERT_TRUE(statusIs(program, "3－1 1.bmp"));
+    // The dialog is modal inside the click, so the click is posted rather than sent.
+    PostMessageA(program.control(mainwin::按钮9), BM_CLICK, 0, 0);
+    HWND dialog = nullptr;
+    ASSERT_TRUE(waitFor([&] { return (dialog = program.findWindow(" 请选择您喜欢的图片......")) != nullptr; }));
+    const std::string chosen = kWallpapers + "\\s\\t\\3.bmp";
+    HWND nameBox = GetDlgItem(dialog, 0x47C);  // the file name box of the Explorer-style dialog
+    if (!nameBox) nameBox = GetDlgItem(dialog, 0x480);
+    ASSERT_NE(nameBox, nullptr);
+    SendMessageA(nameBox, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(chosen.c_str()));
+    PostMessageA(dialog, WM_COMMAND, IDOK, 0);
+
+    EXPECT_TRUE(statusIs(program, "自定图片－ 3.bmp")) << status(program);
+    EXPECT_TRUE(waitFor([&] { return centreOf(program, mainwin::图片框1) == RGB(0, 0, 255); }, 2s));
+    EXPECT_FALSE(IsWindowVisible(program.control(mainwin::图片框2)));
+    Sleep(6500);
+    EXPECT_EQ(status(program), "自定图片－ 3.bmp");
+}
+
+}  // namespace

@@ -1,0 +1,105 @@
+#include <gtest/gtest.h>
+
+#include <minizip/zip.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "packs/archive.h"
+#include "platform/posix/posix_files.h"
+#include "temp_folder.h"
+
+namespace {
+
+struct Entry {
+    const char* name;
+    const char* content;  // nullptr for a folder entry
+};
+
+class ArchiveTest : public ::testing::Test {
+protected:
+    TempFolder drives;
+    posix::PosixFiles files{drives.path()};
+
+    // Writes a ZIP archive at a drive path, entries dated 2021-03-04 05:06:08.
+    void makeArchive(const Text& path, std::initializer_list<Entry> entries)
+    {
+        const auto host = files.hostPath(path);
+        std::filesystem::create_directories(host.parent_path());
+        zipFile zip = zipOpen(host.string().c_str(), APPEND_STATUS_CREATE);
+        ASSERT_NE(zip, nullptr);
+        for (const Entry& entry : entries) {
+            zip_fileinfo info{};
+            info.tmz_date = {8, 6, 5, 4, 2, 2021};  // sec, min, hour, day, month (0-based), year
+            info.external_fa = entry.content ? 0x20 : 0x10;
+            ASSERT_EQ(zipOpenNewFileInZip(zip, entry.name, &info, nullptr, 0, nullptr, 0, nullptr,
+                                          entry.content ? Z_DEFLATED : 0, Z_DEFAULT_COMPRESSION),
+                      ZIP_OK);
+            if (entry.content) zipWriteInFileInZip(zip, entry.content, static_cast<unsigned>(strlen(entry.content)));
+            zipCloseFileInZip(zip);
+        }
+        zipClose(zip, nullptr);
+    }
+    Text read(const Text& path)
+    {
+        const Bytes bytes = files.readFile(path);
+        return Text(bytes.begin(), bytes.end());
+    }
+};
+
+TEST_F(ArchiveTest, UnpacksFoldersAndFilesKeepingTheirDates)
+{
+    makeArchive("C:\\t\\pack.zip", {{"tp/", nullptr}, {"tp/1.jpg", "one"}, {"tp/sub/2.jpg", "two"}});
+    files.createFolder("D:\\jingx");
+    files.createFolder("D:\\jingx\\tp");
+    files.writeFile("D:\\jingx\\tp\\1.jpg", Bytes{'o', 'l', 'd'});
+    std::filesystem::permissions(files.hostPath("D:\\jingx\\tp\\1.jpg"), std::filesystem::perms::owner_read);
+    files.writeFile("D:\\jingx\\tp\\mine.jpg", Bytes{'m'});
+
+    EXPECT_EQ(extractArchive(files, "C:\\t\\pack.zip", "D:\\jingx\\deeper\\than"), 1);  // made level by level
+    EXPECT_EQ(read("D:\\jingx\\deeper\\than\\tp\\sub\\2.jpg"), "two");
+
+    EXPECT_EQ(extractArchive(files, "C:\\t\\pack.zip", "D:\\jingx\\"), 1);
+    EXPECT_EQ(read("D:\\jingx\\tp\\1.jpg"), "one");  // a read-only file is replaced
+    EXPECT_EQ(read("D:\\jingx\\tp\\mine.jpg"), "m");  // files not in the archive stay
+    const auto stamp = std::filesystem::last_write_time(files.hostPath("D:\\jingx\\tp\\1.jpg"));
+    const std::time_t seconds = std::chrono::system_clock::to_time_t(std::filesystem::file_time_type::clock::to_sys(stamp));
+    std::tm local = *std::localtime(&seconds);
+    EXPECT_EQ(local.tm_year + 1900, 2021);
+    EXPECT_EQ(local.tm_mon + 1, 3);
+    EXPECT_EQ(local.tm_mday, 4);
+    EXPECT_EQ(local.tm_hour, 5);
+}
+
+TEST_F(ArchiveTest, MissingNamesGiveMinusOneAndBadArchivesZero)
+{
+    makeArchive("C:\\t\\pack.zip", {{"a.txt", "a"}});
+    files.createFolder("C:\\t");
+    files.writeFile("C:\\t\\text.zip", Bytes{'h', 'e', 'l', 'l', 'o'});
+    const struct {
+        Text archive;
+        Text target;
+        int result;
+    } cases[] = {
+        {"", "D:\\x", -1},
+        {"C:\\t\\pack.zip", "", -1},
+        {"C:\\t\\missing.zip", "D:\\x", -1},
+        {"C:\\t\\text.zip", "D:\\x", 0},
+    };
+    for (const auto& c : cases) EXPECT_EQ(extractArchive(files, c.archive, c.target), c.result) << c.archive;
+}
+
+TEST_F(ArchiveTest, EntriesThatWouldLeaveTheTargetStopTheExtraction)
+{
+    for (const char* evil : {"../escaped.txt", "a/../../escaped.txt", "/abs.txt", "C:/drive.txt", "..\\escaped.txt"}) {
+        SCOPED_TRACE(evil);
+        makeArchive("C:\\t\\evil.zip", {{"first.txt", "kept"}, {evil, "bad"}, {"last.txt", "never"}});
+        EXPECT_EQ(extractArchive(files, "C:\\t\\evil.zip", "D:\\in\\target"), 0);
+        EXPECT_EQ(read("D:\\in\\target\\first.txt"), "kept");  // what came before stays
+        EXPECT_FALSE(files.exists("D:\\in\\target\\last.txt"));
+        EXPECT_FALSE(files.exists("D:\\in\\escaped.txt"));
+        EXPECT_FALSE(files.exists("D:\\escaped.txt"));
+    }
+}
+
+}  // namespace

@@ -1,0 +1,215 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "app/wiring.h"
+#include "fakes/fake_system.h"
+#include "fakes/fake_window_runtime.h"
+#include "pictures/preview.h"
+#include "pictures/scan.h"
+#include "platform/posix/posix_files.h"
+#include "temp_folder.h"
+#include "ui/main_window.h"
+
+namespace {
+
+using platform::WindowId;
+
+class PicturesTest : public ::testing::Test {
+protected:
+    TempFolder drives;
+    posix::PosixFiles files{drives.path()};
+    FakeSystem system{files};
+    FakeWindowRuntime ui;
+    App app{.state = {}, .ui = ui, .files = files, .system = system, .folders = resolveFolders(system)};
+
+    void SetUp() override { ui.loadWindow(WindowId::Main); }  // the design's start values
+
+    // Each picture file holds its own path, so a box's bytes tell which file it shows.
+    void makeFile(const Text& path)
+    {
+        const auto host = files.hostPath(path);
+        std::filesystem::create_directories(host.parent_path());
+        std::ofstream(host) << path;
+    }
+    Bytes contentOf(const Text& path) { return Bytes(path.begin(), path.end()); }
+
+    std::vector<Text> list()
+    {
+        return {app.state.pictureList.begin(), app.state.pictureList.end()};
+    }
+
+    void usePictures(int count)
+    {
+        for (int i = 1; i <= count; ++i) makeFile("D:\\jingx\\tp\\p" + intToText(i) + ".jpg");
+        selectPackSource(app);
+    }
+};
+
+TEST_F(PicturesTest, ScanTakesAllJpegsOfTheTreeThenGifsThenBitmaps)
+{
+    for (const char* path : {"D:\\W\\a.jpg", "D:\\W\\b.bmp", "D:\\W\\S\\c.jpg", "D:\\W\\S\\T\\d.gif", "D:\\W\\U\\e.jpg"}) {
+        makeFile(path);
+    }
+    app.state.sourceFolder = "D:\\W";
+    loadPictureSource(app);
+    EXPECT_EQ(list(), (std::vector<Text>{"D:\\W\\a.jpg", "D:\\W\\S\\c.jpg", "D:\\W\\U\\e.jpg", "D:\\W\\S\\T\\d.gif",
+                                         "D:\\W\\b.bmp"}));
+    EXPECT_EQ(app.state.sourceFolder, "D:\\W\\");
+}
+
+TEST_F(PicturesTest, ScanMatchesExtensionsOnlyAndSkipsDotFolders)
+{
+    for (const char* path : {"D:\\W\\UP.JPG", "D:\\W\\Mixed.Gif", "D:\\W\\.hidden.bmp", "D:\\W\\photo.jpeg",
+                             "D:\\W\\anim.png", "D:\\W\\x.jpg.txt", "D:\\W\\.git\\inside.jpg", "D:\\W\\图片\\表.jpg"}) {
+        makeFile(path);
+    }
+    app.state.sourceFolder = "D:\\W\\";  // a trailing backslash is kept as it is
+    loadPictureSource(app);
+    EXPECT_EQ(list(), (std::vector<Text>{"D:\\W\\UP.JPG", "D:\\W\\图片\\表.jpg", "D:\\W\\Mixed.Gif",
+                                         "D:\\W\\.hidden.bmp"}));
+
+    app.state.sourceFolder = "D:\\nowhere";
+    loadPictureSource(app);
+    EXPECT_TRUE(list().empty());
+}
+
+TEST_F(PicturesTest, ScanDoesNotFollowALinkBackIntoTheTree)
+{
+    makeFile("D:\\W\\a.jpg");
+    std::filesystem::create_directory_symlink(files.hostPath("D:\\W"), files.hostPath("D:\\W\\loop"));
+    app.state.sourceFolder = "D:\\W";
+    loadPictureSource(app);
+    EXPECT_EQ(list(), std::vector<Text>{"D:\\W\\a.jpg"});
+}
+
+TEST_F(PicturesTest, RotationShowsAllButTheLastAndTheLastOnlyAsUpcoming)
+{
+    usePictures(6);
+    EXPECT_EQ(ui.timerPeriods[mainwin::时钟1], 1);
+    const int expected[] = {1, 2, 3, 4, 5, 1, 2};
+    for (int position : expected) {
+        rotationTick(app);
+        const Text current = "D:\\jingx\\tp\\p" + intToText(position) + ".jpg";
+        const Text next = "D:\\jingx\\tp\\p" + intToText(position + 1) + ".jpg";
+        EXPECT_EQ(ui.captions[mainwin::标签1], "6－" + intToText(position) + " p" + intToText(position) + ".jpg");
+        EXPECT_EQ(ui.pictures[mainwin::图片框1], contentOf(current));
+        EXPECT_EQ(app.state.currentPicturePath, current);
+        EXPECT_EQ(ui.pictures[mainwin::图片框2], contentOf(next));
+        EXPECT_EQ(app.state.nextPictureBytes, contentOf(next));
+        EXPECT_EQ(app.state.nextPicturePath, next);
+        EXPECT_EQ(ui.timerPeriods[mainwin::时钟1], 6000);
+    }
+}
+
+TEST_F(PicturesTest, RotationOfShortAndEmptyLists)
+{
+    usePictures(2);
+    for (int tick = 0; tick < 3; ++tick) {
+        rotationTick(app);
+        EXPECT_EQ(ui.captions[mainwin::标签1], "2－1 p1.jpg");
+        EXPECT_EQ(app.state.nextPicturePath, "D:\\jingx\\tp\\p2.jpg");
+    }
+
+    std::filesystem::remove(files.hostPath("D:\\jingx\\tp\\p2.jpg"));
+    selectPackSource(app);
+    rotationTick(app);
+    EXPECT_EQ(ui.captions[mainwin::标签1], "1－1 p1.jpg");
+    EXPECT_EQ(app.state.nextPicturePath, "D:\\jingx\\tp\\p2.jpg");  // left as it was
+
+    std::filesystem::remove(files.hostPath("D:\\jingx\\tp\\p1.jpg"));
+    selectPackSource(app);
+    ui.captions.clear();
+    rotationTick(app);
+    EXPECT_TRUE(ui.captions.empty());
+    EXPECT_EQ(ui.timerPeriods[mainwin::时钟1], 1);  // keeps ticking for pictures to come
+}
+
+TEST_F(PicturesTest, RotationStartsOverWhenTheNewListIsShorter)
+{
+    usePictures(6);
+    for (int tick = 0; tick < 4; ++tick) rotationTick(app);
+    for (int i = 3; i <= 6; ++i) std::filesystem::remove(files.hostPath("D:\\jingx\\tp\\p" + intToText(i) + ".jpg"));
+    selectPackSource(app);
+    rotationTick(app);
+    EXPECT_EQ(ui.captions[mainwin::标签1], "2－1 p1.jpg");
+}
+
+TEST_F(PicturesTest, SteppingWrapsAtBothEnds)
+{
+    usePictures(6);
+    const struct {
+        void (*step)(App&);
+        const char* status;
+    } steps[] = {
+        {stepUp, "6－1 p1.jpg"},   {stepUp, "6－2 p2.jpg"},   {stepDown, "6－1 p1.jpg"},
+        {stepDown, "6－6 p6.jpg"}, {stepUp, "6－1 p1.jpg"},
+    };
+    for (const auto& s : steps) {
+        s.step(app);
+        EXPECT_EQ(ui.captions[mainwin::标签1], s.status);
+    }
+    EXPECT_EQ(app.state.currentPicturePath, "D:\\jingx\\tp\\p1.jpg");
+    EXPECT_TRUE(ui.pictures.count(mainwin::图片框2) == 0);  // stepping leaves the upcoming box alone
+
+    app.state.manualIndexText.clear();
+    stepDown(app);
+    EXPECT_EQ(app.state.manualIndexText, "6");
+}
+
+TEST_F(PicturesTest, SteppingAnEmptyListShowsNothing)
+{
+    selectPackSource(app);
+    stepUp(app);
+    EXPECT_EQ(app.state.manualIndexText, "1");
+    stepDown(app);
+    EXPECT_EQ(app.state.manualIndexText, "0");
+    EXPECT_TRUE(ui.pictures.empty());
+    EXPECT_EQ(ui.captions.count(mainwin::标签1), 0u);
+}
+
+TEST_F(PicturesTest, ManualModeSwitchesTimersAndButtons)
+{
+    toggleManualMode(app);
+    EXPECT_TRUE(ui.visible[mainwin::按钮5] && ui.visible[mainwin::按钮6]);
+    EXPECT_FALSE(ui.visible[mainwin::图片框2]);
+    EXPECT_EQ(ui.timerPeriods[mainwin::时钟1], 0);
+    EXPECT_EQ(ui.timerPeriods[mainwin::时钟2], 0);
+    selectSystemSource(app);  // a source click keeps a still preview still
+    EXPECT_EQ(ui.timerPeriods[mainwin::时钟1], 0);
+
+    toggleManualMode(app);
+    EXPECT_FALSE(ui.visible[mainwin::按钮5] || ui.visible[mainwin::按钮6]);
+    EXPECT_TRUE(ui.visible[mainwin::图片框2]);
+    EXPECT_EQ(ui.timerPeriods[mainwin::时钟1], 1);
+    EXPECT_EQ(ui.timerPeriods[mainwin::时钟2], 30);
+}
+
+TEST_F(PicturesTest, CustomPictureStopsThePreviewAndACancelChangesNothing)
+{
+    chooseCustomPicture(app);
+    ASSERT_EQ(ui.dialogsShown.size(), 1u);
+    EXPECT_EQ(ui.dialogsShown[0].title, " 请选择您喜欢的图片......");
+    EXPECT_EQ(ui.dialogsShown[0].filter, "图片文件(*.jpg;*.bmp)|*.jpg;*.bmp");
+    EXPECT_EQ(ui.dialogsShown[0].initialFolder, "D:\\jingx");
+    EXPECT_EQ(ui.timerPeriods[mainwin::时钟2], 30);
+
+    makeFile("D:\\jingx\\tp\\1.jpg");
+    ui.nextChosenFile = "D:\\jingx\\tp\\1.jpg";
+    chooseCustomPicture(app);
+    EXPECT_EQ(ui.captions[mainwin::标签1], "自定图片－ 1.jpg");
+    EXPECT_EQ(app.state.currentPictureBytes, contentOf("D:\\jingx\\tp\\1.jpg"));
+    EXPECT_EQ(ui.timerPeriods[mainwin::时钟1], 0);
+    EXPECT_EQ(ui.timerPeriods[mainwin::时钟2], 0);
+    EXPECT_FALSE(ui.visible[mainwin::图片框2]);
+    EXPECT_FALSE(ui.visible[mainwin::按钮5]);
+
+    // A vanished file: an empty box, and the status still names it.
+    ui.nextChosenFile = "D:\\gone\\x.bmp";
+    chooseCustomPicture(app);
+    EXPECT_TRUE(app.state.currentPictureBytes.empty());
+    EXPECT_EQ(ui.captions[mainwin::标签1], "自定图片－ x.bmp");
+}
+
+}  // namespace
