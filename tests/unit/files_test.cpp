@@ -1,7 +1,9 @@
 // The file facility's contract, checked on every implementation the build has.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 #include "platform/posix/posix_files.h"
 #include "temp_folder.h"
@@ -54,6 +56,32 @@ TEST_P(FilesTest, DeleteTreeTakesNestedAndReadOnlyFiles)
     EXPECT_TRUE(files.deleteTree(at("yy")));
     EXPECT_FALSE(files.exists(at("yy")));
     EXPECT_TRUE(files.exists(at("keep.txt")));
+}
+
+TEST_P(FilesTest, ListingMatchesLongNamesWithoutRegardToCase)
+{
+    subject.makeFolder(at("pics"));
+    subject.makeFolder(at("pics\\Sub.Folder"));
+    subject.makeFolder(at("pics\\plain"));
+    for (const char* name : {"a.JPG", "b.jpg", "c.jpeg", "d.jpg.txt", "e.Jpg"}) {
+        ASSERT_TRUE(files.writeFile(at("pics\\") + name, Bytes{1}));
+    }
+    auto all = [&](const Text& pattern, platform::ListMode mode) {
+        std::vector<Text> names;
+        auto listing = files.newListing();
+        for (Text name = listing->start(at("pics\\") + pattern, mode); !name.empty(); name = listing->next(mode)) {
+            names.push_back(name);
+        }
+        EXPECT_TRUE(listing->next(mode).empty());  // a finished listing stays finished
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    EXPECT_EQ(all("*.jpg", platform::ListMode::Files), (std::vector<Text>{"a.JPG", "b.jpg", "e.Jpg"}));
+    EXPECT_EQ(all("*.*", platform::ListMode::Folders), (std::vector<Text>{".", "..", "Sub.Folder", "plain"}));
+    EXPECT_TRUE(all("*.gif", platform::ListMode::Files).empty());
+    EXPECT_TRUE(files.newListing()->start(at("missing\\*.*"), platform::ListMode::Folders).empty());
+    EXPECT_TRUE(files.isFolder(at("pics\\plain")));
+    EXPECT_FALSE(files.isFolderLink(at("pics\\plain")));
 }
 
 INSTANTIATE_TEST_SUITE_P(All, FilesTest, ::testing::ValuesIn(filesMakers()),

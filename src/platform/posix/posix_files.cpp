@@ -96,6 +96,8 @@ bool PosixFiles::isFolderLink(const Text& path)
 bool PosixFiles::createFolder(const Text& path)
 {
     std::error_code error;
+    // A drive's folder stands for the drive's root, which is always there on Windows.
+    if (path.size() >= 2 && path[1] == ':') fs::create_directories(hostPath(path.substr(0, 2)), error);
     fs::create_directory(hostPath(path), error);
     return isFolder(path);
 }
