@@ -120,4 +120,23 @@ TEST_F(MainWindowTest, TabWalksTheSmallButtonsInDesignOrder)
     }
 }
 
+TEST_F(MainWindowTest, EnterClicksTheFocusedDefaultButtonOrElseTheFirst)
+{
+    // After the normal button "m" Enter in the main window goes to "U", whose dialog then opens.
+    program.click(program.control(mainwin::按钮3));
+    program.key(program.control(mainwin::按钮3), VK_RETURN);
+    HWND dialog = nullptr;
+    ASSERT_TRUE(waitFor([&] { return (dialog = program.findWindow(" 请选择您喜欢的图片......")) != nullptr; }));
+    PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+    ASSERT_TRUE(waitFor([&] { return !IsWindow(dialog); }));
+
+    // After "tp(+)" Enter runs "tp(+)" again, and no dialog comes.
+    program.click(program.control(mainwin::按钮2));
+    ASSERT_EQ(program.focus(), program.control(mainwin::按钮2));
+    SetWindowTextA(program.control(mainwin::标签1), "");
+    program.key(program.focus(), VK_RETURN);
+    EXPECT_TRUE(waitFor([&] { return caption(program.control(mainwin::标签1)).rfind("6－", 0) == 0; }));
+    EXPECT_EQ(program.findWindow(" 请选择您喜欢的图片......"), nullptr);
+}
+
 }  // namespace
