@@ -1,14 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 
 #include "app/lifecycle.h"
 #include "app/wiring.h"
-#include "fakes/fake_system.h"
-#include "fakes/fake_window_runtime.h"
-#include "platform/posix/posix_files.h"
-#include "temp_folder.h"
+#include "app_fixture.h"
 #include "ui/about.h"
 #include "ui/about_window.h"
 #include "ui/main_window.h"
@@ -19,23 +15,11 @@ using platform::Event;
 using platform::kWindowItself;
 using platform::WindowId;
 
-class LifecycleTest : public ::testing::Test {
+class LifecycleTest : public AppFixture {
 protected:
-    TempFolder drives;
-    posix::PosixFiles files{drives.path()};
-    FakeSystem system{files};
-    FakeWindowRuntime ui;
-    App app{.state = {}, .ui = ui, .files = files, .system = system, .folders = resolveFolders(system)};
     WiredEvents events{app};
 
     void SetUp() override { ui.setEventSink(&events); }
-
-    void makeFile(const Text& path)
-    {
-        const auto host = files.hostPath(path);
-        std::filesystem::create_directories(host.parent_path());
-        std::ofstream(host) << "x";
-    }
 };
 
 TEST_F(LifecycleTest, FirstStartUnpacksThePicturesAndScansTheSystemFolder)

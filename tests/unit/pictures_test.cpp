@@ -1,39 +1,20 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 
 #include "app/wiring.h"
-#include "fakes/fake_system.h"
-#include "fakes/fake_window_runtime.h"
+#include "app_fixture.h"
 #include "pictures/preview.h"
 #include "pictures/scan.h"
-#include "platform/posix/posix_files.h"
-#include "temp_folder.h"
 #include "ui/main_window.h"
 
 namespace {
 
 using platform::WindowId;
 
-class PicturesTest : public ::testing::Test {
+class PicturesTest : public AppFixture {
 protected:
-    TempFolder drives;
-    posix::PosixFiles files{drives.path()};
-    FakeSystem system{files};
-    FakeWindowRuntime ui;
-    App app{.state = {}, .ui = ui, .files = files, .system = system, .folders = resolveFolders(system)};
-
     void SetUp() override { ui.loadWindow(WindowId::Main); }  // the design's start values
-
-    // Each picture file holds its own path, so a box's bytes tell which file it shows.
-    void makeFile(const Text& path)
-    {
-        const auto host = files.hostPath(path);
-        std::filesystem::create_directories(host.parent_path());
-        std::ofstream(host) << path;
-    }
-    Bytes contentOf(const Text& path) { return Bytes(path.begin(), path.end()); }
 
     std::vector<Text> list()
     {

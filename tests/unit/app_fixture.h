@@ -1,0 +1,31 @@
+// An App over recording fakes and a real temporary folder standing in for the drives.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "app/app.h"
+#include "fakes/fake_system.h"
+#include "fakes/fake_window_runtime.h"
+#include "platform/posix/posix_files.h"
+#include "temp_folder.h"
+
+class AppFixture : public ::testing::Test {
+protected:
+    TempFolder drives;
+    posix::PosixFiles files{drives.path()};
+    FakeSystem system{files};
+    FakeWindowRuntime ui;
+    App app{.state = {}, .ui = ui, .files = files, .system = system, .folders = resolveFolders(system)};
+
+    // Each file holds its own path, so bytes shown in a box tell which file they came from.
+    void makeFile(const Text& path)
+    {
+        const auto host = files.hostPath(path);
+        std::filesystem::create_directories(host.parent_path());
+        std::ofstream(host) << path;
+    }
+    static Bytes contentOf(const Text& path) { return Bytes(path.begin(), path.end()); }
+};
