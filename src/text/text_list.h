@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "text/text.h"
+
 template <typename Item>
 class OneBasedList {
 public:
@@ -23,7 +25,5 @@ public:
 private:
     std::vector<Item> items_;
 };
-
-#include "text/text.h"
 
 using TextList = OneBasedList<Text>;

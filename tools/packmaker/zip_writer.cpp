@@ -81,6 +81,20 @@ void ZipWriter::addFile(const std::string& name, std::span<const std::uint8_t> d
     entries_.push_back({name, kDeflated, crcOf(data), size32(data.size()), kDosArchive, deflateRaw(data)});
 }
 
+void ZipWriter::putSharedFields(std::vector<std::uint8_t>& out, const Entry& e)
+{
+    put16(out, e.method == kStored ? kNeededStored : kNeededDeflated);
+    put16(out, 0);  // flags: no data descriptor, names in the system code page
+    put16(out, e.method);
+    put16(out, kDosTime);
+    put16(out, kDosDate);
+    put32(out, e.crc);
+    put32(out, size32(e.stored.size()));
+    put32(out, e.uncompressedSize);
+    put16(out, size32(e.name.size()));
+    put16(out, 0);  // no extra field
+}
+
 std::vector<std::uint8_t> ZipWriter::finish() const
 {
     std::vector<std::uint8_t> out;
@@ -88,16 +102,7 @@ std::vector<std::uint8_t> ZipWriter::finish() const
     for (const Entry& e : entries_) {
         offsets.push_back(size32(out.size()));
         put32(out, 0x04034B50);
-        put16(out, e.method == kStored ? kNeededStored : kNeededDeflated);
-        put16(out, 0);  // flags: no data descriptor, names in the system code page
-        put16(out, e.method);
-        put16(out, kDosTime);
-        put16(out, kDosDate);
-        put32(out, e.crc);
-        put32(out, size32(e.stored.size()));
-        put32(out, e.uncompressedSize);
-        put16(out, size32(e.name.size()));
-        put16(out, 0);  // no extra field
+        putSharedFields(out, e);
         out.insert(out.end(), e.name.begin(), e.name.end());
         out.insert(out.end(), e.stored.begin(), e.stored.end());
     }
@@ -107,16 +112,7 @@ std::vector<std::uint8_t> ZipWriter::finish() const
         const Entry& e = entries_[i];
         put32(out, 0x02014B50);
         put16(out, kVersionMadeBy);
-        put16(out, e.method == kStored ? kNeededStored : kNeededDeflated);
-        put16(out, 0);
-        put16(out, e.method);
-        put16(out, kDosTime);
-        put16(out, kDosDate);
-        put32(out, e.crc);
-        put32(out, size32(e.stored.size()));
-        put32(out, e.uncompressedSize);
-        put16(out, size32(e.name.size()));
-        put16(out, 0);  // extra field
+        putSharedFields(out, e);
         put16(out, 0);  // file comment
         put16(out, 0);  // disk number
         put16(out, 0);  // internal attributes

@@ -29,6 +29,10 @@ private:
         std::uint32_t externalAttributes;
         std::vector<std::uint8_t> stored;  // the bytes as they go into the archive
     };
+    // The run of fields that a local header and its central directory record share, from the
+    // version needed to extract up to the extra field length.
+    static void putSharedFields(std::vector<std::uint8_t>& out, const Entry& e);
+
     std::vector<Entry> entries_;
 };
 

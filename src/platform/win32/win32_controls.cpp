@@ -72,17 +72,6 @@ void fillGradient(HDC dc, const RECT& area, const platform::Gradient& shade)
     }
 }
 
-void fillBackground(HDC dc, const RECT& area, platform::Colour colour)
-{
-    if (colour == platform::kSystemFace) {
-        FillRect(dc, &area, GetSysColorBrush(COLOR_BTNFACE));
-        return;
-    }
-    HBRUSH brush = CreateSolidBrush(colourRef(colour));
-    FillRect(dc, &area, brush);
-    DeleteObject(brush);
-}
-
 void drawCaption(HWND hwnd, HDC dc, const ControlState& state, RECT area)
 {
     char text[1024];
@@ -244,6 +233,17 @@ void registerControlClasses(HINSTANCE instance)
 void watchButtonMouse(HWND button)
 {
     SetWindowSubclass(button, buttonMouseProc, 1, 0);
+}
+
+void fillBackground(HDC dc, const RECT& area, platform::Colour colour)
+{
+    if (colour == platform::kSystemFace) {
+        FillRect(dc, &area, GetSysColorBrush(COLOR_BTNFACE));
+        return;
+    }
+    HBRUSH brush = CreateSolidBrush(colourRef(colour));
+    FillRect(dc, &area, brush);
+    DeleteObject(brush);
 }
 
 COLORREF colourRef(platform::Colour colour)

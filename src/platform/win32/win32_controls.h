@@ -36,5 +36,6 @@ void registerControlClasses(HINSTANCE instance);
 void watchButtonMouse(HWND button);
 
 COLORREF colourRef(platform::Colour colour);
+void fillBackground(HDC dc, const RECT& area, platform::Colour colour);
 
 }  // namespace win32

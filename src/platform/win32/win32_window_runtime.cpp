@@ -406,11 +406,7 @@ LRESULT Win32WindowRuntime::handleWindowMessage(Window& window, UINT message, WP
     case WM_ERASEBKGND: {
         RECT area;
         GetClientRect(hwnd, &area);
-        HBRUSH brush = window.design->background == platform::kSystemFace
-                           ? GetSysColorBrush(COLOR_BTNFACE)
-                           : CreateSolidBrush(colourRef(window.design->background));
-        FillRect(reinterpret_cast<HDC>(wParam), &area, brush);
-        if (window.design->background != platform::kSystemFace) DeleteObject(brush);
+        fillBackground(reinterpret_cast<HDC>(wParam), area, window.design->background);
         return 1;
     }
     case WM_COMMAND:
