@@ -1,0 +1,27 @@
+// A picture handed out one row at a time, for writers that never need to hold it whole: the
+// wallpaper bitmap of a camera photo is written as it is decoded.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <span>
+
+namespace codecs {
+
+class PictureRows {
+public:
+    virtual ~PictureRows() = default;
+
+    virtual int width() const = 0;
+    virtual int height() const = 0;
+    // The next row, top row first, as width x 3 bytes: blue, green, red. Transparent parts come
+    // white, as in the preview. False when the data turns out to be broken; nothing follows then.
+    virtual bool next(std::uint8_t* bgr) = 0;
+};
+
+// Opens the picture in the bytes, recognised by content: a JPEG at full size with the decoder's
+// default settings (grey or colour; four components are refused), or any other picture that
+// decodePicture reads. nullptr when nothing accepts the bytes. The bytes must outlive the reader.
+std::unique_ptr<PictureRows> openPictureRows(std::span<const std::uint8_t> bytes);
+
+}  // namespace codecs
