@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "app/app.h"
+#include "fakes/fake_desktop.h"
 #include "fakes/fake_window_runtime.h"
 #include "pictures/scan.h"
 #include "platform/posix/posix_files.h"
@@ -77,7 +78,8 @@ int main(int argc, char** argv)
     posix::PosixFiles files(drives);
     NoSystem system;
     FakeWindowRuntime ui;  // the scan touches no window
-    App app{.state = {}, .ui = ui, .files = files, .system = system, .folders = {}};
+    FakeDesktop desktop;
+    App app{.state = {}, .ui = ui, .files = files, .system = system, .desktop = desktop, .folders = {}};
     std::int64_t found = 0;
     const double ours = median(5, [&] {
         app.state.sourceFolder = "D:\\tree";

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "packs/folders.h"
+#include "platform/desktop.h"
 #include "platform/files.h"
 #include "platform/system.h"
 #include "platform/window_runtime.h"
@@ -34,6 +35,7 @@ struct App {
     platform::WindowRuntime& ui;
     platform::Files& files;
     platform::System& system;
+    platform::Desktop& desktop;
     Folders folders;  // fixed for the run
 };
 

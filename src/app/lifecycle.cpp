@@ -35,9 +35,15 @@ void releaseState(App& app)
     app.state = AppState{};
 }
 
-int runApplication(platform::WindowRuntime& ui, platform::Files& files, platform::System& system)
+int runApplication(platform::WindowRuntime& ui, platform::Files& files, platform::System& system,
+                   platform::Desktop& desktop)
 {
-    App app{.state = {}, .ui = ui, .files = files, .system = system, .folders = resolveFolders(system)};
+    App app{.state = {},
+            .ui = ui,
+            .files = files,
+            .system = system,
+            .desktop = desktop,
+            .folders = resolveFolders(system)};
     initState(app);
     WiredEvents events(app);
     ui.setEventSink(&events);

@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "app/app.h"
+#include "fakes/fake_desktop.h"
 #include "fakes/fake_system.h"
 #include "fakes/fake_window_runtime.h"
 #include "platform/posix/posix_files.h"
@@ -18,7 +19,13 @@ protected:
     posix::PosixFiles files{drives.path()};
     FakeSystem system{files};
     FakeWindowRuntime ui;
-    App app{.state = {}, .ui = ui, .files = files, .system = system, .folders = resolveFolders(system)};
+    FakeDesktop desktop;
+    App app{.state = {},
+            .ui = ui,
+            .files = files,
+            .system = system,
+            .desktop = desktop,
+            .folders = resolveFolders(system)};
 
     // Each file holds its own path, so bytes shown in a box tell which file they came from.
     void makeFile(const Text& path)

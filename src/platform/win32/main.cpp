@@ -3,6 +3,7 @@
 #include <commctrl.h>
 
 #include "app/lifecycle.h"
+#include "platform/win32/win32_desktop.h"
 #include "platform/win32/win32_files.h"
 #include "platform/win32/win32_system.h"
 #include "platform/win32/win32_window_runtime.h"
@@ -33,5 +34,6 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
     win32::Win32WindowRuntime ui(instance, designs);
     win32::Win32Files files;
     win32::Win32System system;
-    return runApplication(ui, files, system);
+    win32::Win32Desktop desktop;
+    return runApplication(ui, files, system, desktop);
 }
