@@ -157,6 +157,35 @@ void Program::pointerMove(HWND control) const
     SendMessageA(control, WM_MOUSEMOVE, 0, MAKELPARAM(1, 1));
 }
 
+void Program::doubleClick(HWND control) const
+{
+    PostMessageA(control, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(2, 2));
+}
+
+void Program::mouseDoubleClickAt(HWND window, POINT point) const
+{
+    ClientToScreen(window, &point);
+    SetCursorPos(point.x, point.y);
+    INPUT inputs[4]{};
+    for (int i = 0; i < 4; ++i) {
+        inputs[i].type = INPUT_MOUSE;
+        inputs[i].mi.dwFlags = i % 2 == 0 ? MOUSEEVENTF_LEFTDOWN : MOUSEEVENTF_LEFTUP;
+    }
+    SendInput(4, inputs, sizeof(INPUT));
+}
+
+bool Program::chooseInFileDialog(const char* title, const std::string& path) const
+{
+    HWND dialog = nullptr;
+    if (!waitFor([&] { return (dialog = findWindow(title)) != nullptr; })) return false;
+    HWND nameBox = GetDlgItem(dialog, 0x47C);  // the file name box of the Explorer-style dialog
+    if (!nameBox) nameBox = GetDlgItem(dialog, 0x480);
+    if (!nameBox) return false;
+    SendMessageA(nameBox, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(path.c_str()));
+    PostMessageA(dialog, WM_COMMAND, IDOK, 0);
+    return waitFor([&] { return !IsWindow(dialog); });
+}
+
 HWND Program::focus() const
 {
     GUITHREADINFO info{};

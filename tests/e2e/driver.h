@@ -37,6 +37,12 @@ public:
     void press(HWND control) const;  // left button down only
     void key(HWND target, WPARAM virtualKey) const;
     void pointerMove(HWND control) const;
+    void doubleClick(HWND control) const;  // the message alone, at the control's top-left corner
+    // A real double-click of the mouse at a point of a window's client area: the system decides
+    // which window gets it.
+    void mouseDoubleClickAt(HWND window, POINT point) const;
+    // Waits for the program's open-file dialog with this title and chooses the path in it.
+    bool chooseInFileDialog(const char* title, const std::string& path) const;
     HWND focus() const;
 
 private:
