@@ -5,7 +5,6 @@
 #include <chrono>
 #include <ctime>
 #include <fstream>
-#include <iterator>
 #include <vector>
 
 namespace posix {
@@ -48,10 +47,12 @@ Bytes PosixFiles::readFile(const Text& path)
     std::error_code error;
     // A folder opens as a stream on Linux, and reading it then throws.
     if (!fs::is_regular_file(host, error)) return {};
+    const auto size = fs::file_size(host, error);
     std::ifstream in(host, std::ios::binary);
-    if (!in) return {};
-    Bytes bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return in.bad() ? Bytes{} : bytes;
+    if (error || !in) return {};
+    Bytes bytes(static_cast<std::size_t>(size));
+    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    return in.gcount() == static_cast<std::streamsize>(bytes.size()) ? bytes : Bytes{};
 }
 
 bool PosixFiles::writeFile(const Text& path, const Bytes& bytes)
