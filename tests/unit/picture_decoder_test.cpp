@@ -904,4 +904,79 @@ TEST(PictureDecoderDamage, ThingsThatAreNoPicture)
     EXPECT_TRUE(decodePicture(shifted).empty());
 }
 
+// ---- Preview ------------------------------------------------------------------------------------
+
+namespace preview {
+
+using codecs::decodePreview;
+
+std::vector<std::array<int, 3>> bgrOf(const Image& image)
+{
+    std::vector<std::array<int, 3>> pixels;
+    for (int y = 0; y < image.height; ++y) {
+        for (int x = 0; x < image.width; ++x) {
+            const Colour c = pixel(image, x, y);
+            EXPECT_EQ(c.a, 255);
+            pixels.push_back({c.b, c.g, c.r});
+        }
+    }
+    return pixels;
+}
+
+TEST(PicturePreview, EachPixelAveragesTheSourceUnderIt)
+{
+    const Buffer bmp4x2 = makeBmp({.width = 4, .height = -2, .bitsPerPixel = 8, .palette = "RGBWK",
+                                   .pixels = {0, 1, 2, 3, 4, 4, 3, 3}});  // RGBW over KKWW
+    const Buffer bmp3x1 = makeBmp({.width = 3, .height = 1, .bitsPerPixel = 8, .palette = "RGB",
+                                   .pixels = {0, 1, 2, 0}});
+    const Buffer png = encodePng({.width = 2, .height = 1, .colourType = PNG_COLOR_TYPE_RGBA,
+                                  .rows = {{0, 0, 255, 128, 0, 0, 0, 0}}});
+    struct Case {
+        const char* name;
+        const Buffer& bytes;
+        int width, height;
+        std::vector<std::array<int, 3>> expected;  // B, G, R
+    };
+    const Case cases[] = {
+        {"halved both ways", bmp4x2, 2, 1, {{0, 64, 64}, {255, 191, 191}}},
+        {"same size", bmp3x1, 3, 1, {{0, 0, 255}, {0, 255, 0}, {255, 0, 0}}},
+        // Three pixels into two: the middle one is split between them.
+        {"3 to 2", bmp3x1, 2, 1, {{0, 85, 170}, {170, 85, 0}}},
+        {"stretched", bmp3x1, 6, 1, {{0, 0, 255}, {0, 0, 255}, {0, 255, 0}, {0, 255, 0}, {255, 0, 0}, {255, 0, 0}}},
+        {"stretched down", bmp3x1, 1, 2, {{85, 85, 85}, {85, 85, 85}}},
+        // Half-transparent blue and fully transparent over white.
+        {"transparency", png, 2, 1, {{255, 127, 127}, {255, 255, 255}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Image image = decodePreview(c.bytes, c.width, c.height);
+        ASSERT_EQ(image.width, c.width);
+        ASSERT_EQ(image.height, c.height);
+        expectWellFormed(image);
+        EXPECT_EQ(bgrOf(image), c.expected);
+    }
+}
+
+TEST(PicturePreview, JpegOfAnySizeComesAtTheBoxSize)
+{
+    for (const bool progressive : {false, true}) {
+        const Image image = decodePreview(photo(1600, 1200, progressive), 192, 120);
+        ASSERT_EQ(image.width, 192);
+        ASSERT_EQ(image.height, 120);
+        expectQuadrants(image, kRedGreenBlueWhite);
+    }
+}
+
+TEST(PicturePreview, NothingToShow)
+{
+    const Buffer& jpeg = photo(64, 48);
+    EXPECT_TRUE(decodePreview(jpeg, 0, 10).empty());
+    EXPECT_TRUE(decodePreview(jpeg, 10, -1).empty());
+    EXPECT_TRUE(decodePreview(jpeg, 100'000, 100'000).empty());
+    EXPECT_TRUE(decodePreview(Buffer(jpeg.begin(), jpeg.begin() + 100), 10, 10).empty());
+    EXPECT_TRUE(decodePreview(Buffer{'n', 'o'}, 10, 10).empty());
+}
+
+}  // namespace preview
+
 }  // namespace

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <new>
 
+#include "platform/codecs/box_scaler.h"
 #include "platform/codecs/readers.h"
 
 namespace codecs {
@@ -87,6 +88,24 @@ Image decodePicture(std::span<const std::uint8_t> bytes, int fitWidth, int fitHe
     } catch (const std::bad_alloc&) {
     }
     return {};
+}
+
+Image decodePreview(std::span<const std::uint8_t> bytes, int width, int height)
+{
+    if (!detail::fitsBound(width, height))
+        return {};
+    try {
+        const Image picture = decodePicture(bytes, width, height);
+        if (picture.empty())
+            return {};
+        detail::BoxScaler scaler(picture.width, picture.height, width, height);
+        const std::size_t stride = static_cast<std::size_t>(picture.width) * 4;
+        for (int y = 0; y < picture.height; ++y)
+            scaler.addRow(picture.bgra.data() + y * stride);
+        return scaler.take();
+    } catch (const std::bad_alloc&) {
+        return {};
+    }
 }
 
 }  // namespace codecs

@@ -38,4 +38,11 @@ inline constexpr std::int64_t kMaxPicturePixels = 100'000'000;
 // A JPEG cut short gives the whole picture with the missing part grey, as libjpeg fills it in.
 Image decodePicture(std::span<const std::uint8_t> bytes, int fitWidth = 0, int fitHeight = 0);
 
+// The picture in the bytes stretched to exactly width x height, each pixel the average of the
+// source pixels under it (the look of a halftone stretch), drawn over white, so every A is 255 and
+// the result can be shown 1:1 with no further scaling. Only the result and a few rows of the source
+// are held while decoding, whatever the picture's own size. Empty when the bytes hold no picture
+// decodePicture would read, or when width x height is not positive or over kMaxPicturePixels.
+Image decodePreview(std::span<const std::uint8_t> bytes, int width, int height);
+
 }  // namespace codecs
