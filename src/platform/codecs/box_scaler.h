@@ -1,5 +1,5 @@
-// Shrinks or stretches a picture to a given size while its rows arrive, keeping only one row of
-// sums: a preview of a huge picture never holds more than the preview and a row of the source.
+// Shrinks or stretches a picture to a given size while its rows arrive, keeping only a row of sums:
+// a preview of a huge picture never holds more than the preview and a few rows of the source.
 #pragma once
 
 #include <cstdint>
@@ -30,8 +30,9 @@ private:
 
     std::int64_t sourceWidth_, sourceHeight_;
     std::vector<Share> columns_;
-    std::vector<std::uint64_t> rowSums_;  // the current source row, reduced to the target width
-    std::vector<std::uint64_t> sums_;  // the target row being filled
+    std::vector<std::uint8_t> colours_;  // the current source row over white, 3 bytes a pixel
+    std::vector<std::uint64_t> columnSums_;  // the target row being filled, still at the source width
+    std::vector<std::uint64_t> sums_;  // that row reduced to the target width
     std::int64_t sourceRow_ = 0;
     Image image_;
 };
