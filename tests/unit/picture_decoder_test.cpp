@@ -2,6 +2,7 @@
 // files cut short, damaged and made up, and the box-sized preview made from them.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <random>
 
 #include "picture_fixtures.h"
@@ -121,6 +122,43 @@ TEST(PictureDecoderJpeg, CutShortStillShowsWhatArrived)
     EXPECT_NEAR(topLeft.g, 0, 8);
 }
 
+// The last scan of a progressive file, repeated before the end mark: libjpeg only warns of such a
+// progression and decodes every copy, which is how a few kilobytes ask for minutes of work.
+Buffer withRepeatedLastScan(Buffer jpeg, int copies)
+{
+    std::size_t lastScan = 0;
+    for (std::size_t at = 0; at + 1 < jpeg.size(); ++at) {
+        if (jpeg[at] == 0xFF && jpeg[at + 1] == 0xDA)
+            lastScan = at;  // entropy-coded data never holds FF DA: a data FF is followed by 00
+    }
+    const Buffer scan(jpeg.begin() + static_cast<std::ptrdiff_t>(lastScan), jpeg.end() - 2);
+    for (int i = 0; i < copies; ++i)
+        jpeg.insert(jpeg.end() - 2, scan.begin(), scan.end());
+    return jpeg;
+}
+
+TEST(PictureDecoderJpeg, WorkAndMemoryAreBoundedByWhatTheHeaderDeclares)
+{
+    const Buffer& progressive = photo(1024, 1024, true);
+    struct Case {
+        const char* name;
+        Buffer bytes;
+        bool shown;
+    };
+    const Case cases[] = {
+        // A million blocks, each with its DC coefficient in at least one bit: not in 600 bytes.
+        {"8000 x 8000 declared on a few hundred bytes", withJpegSize(photo(64, 48, true), 8000, 8000), false},
+        {"1024 x 1024 with 300 scans more", withRepeatedLastScan(progressive, 300), true},
+        {"1024 x 1024 with 3000 scans more", withRepeatedLastScan(progressive, 3000), false},
+        // Its coefficients alone would take 1.6 GB.
+        {"23000 x 23000", withJpegSize(progressive, 23000, 23000), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(codecs::decodePreview(c.bytes, 192, 120).empty(), !c.shown);
+    }
+}
+
 TEST(PictureDecoderPng, PixelFormatsExpandToBgra)
 {
     const png_color red{255, 0, 0}, green{0, 255, 0}, blue{0, 0, 255};
@@ -178,6 +216,7 @@ TEST(PictureDecoderPng, HeadersThatLieAreRefused)
     ASSERT_EQ(asLetters(decodePicture(withPngSize(good, 3, 1))), std::vector<std::string>{"RGB"});
     EXPECT_TRUE(decodePicture(withPngSize(good, 20000, 20000)).empty());  // over the pixel bound
     EXPECT_TRUE(decodePicture(withPngSize(good, 3, 2)).empty());  // more rows than data
+    EXPECT_TRUE(decodePicture(withPngSize(good, 10000, 10000)).empty());  // 400 MB claimed, one row given
 
     Buffer badCrc = good;
     badCrc[8 + 4 + 17] ^= 1;
@@ -236,6 +275,92 @@ TEST(PictureDecoderGif, ColoursMissingFromTheFile)
 TEST(PictureDecoderGif, ScreenOverThePixelBoundIsRefused)
 {
     EXPECT_TRUE(decodePicture(encodeGif({65535, 65535, "RGBK", {{.width = 1, .height = 1, .rows = {"0"}}}})).empty());
+}
+
+// A GIF of four colours whose LZW data never clears the code table: once the table is full its
+// codes stay 12 bits wide and refer to the table as it is, which the format allows and some
+// encoders do. giflib's writer always clears, so the data is compressed here.
+Buffer gifWithoutClearCodes(int width, int height, const Buffer& indices)
+{
+    constexpr int kClear = 4, kEnd = 5, kTableSize = 4096;
+    Buffer data;
+    std::uint32_t pending = 0;
+    int pendingBits = 0;
+    const auto put = [&](int code, int bits) {
+        pending |= static_cast<std::uint32_t>(code) << pendingBits;
+        for (pendingBits += bits; pendingBits >= 8; pendingBits -= 8, pending >>= 8)
+            data.push_back(static_cast<std::uint8_t>(pending));
+    };
+    std::map<std::pair<int, int>, int> table;  // (prefix code, next index) -> code
+    int bits = 3, next = kEnd + 1, prefix = indices[0];
+    put(kClear, bits);
+    for (std::size_t i = 1; i < indices.size(); ++i) {
+        const auto found = table.find({prefix, indices[i]});
+        if (found != table.end()) {
+            prefix = found->second;
+            continue;
+        }
+        put(prefix, bits);
+        if (next < kTableSize) {
+            table[{prefix, indices[i]}] = next;
+            if (next == 1 << bits && bits < 12)
+                ++bits;
+            ++next;
+        }
+        prefix = indices[i];
+    }
+    EXPECT_EQ(next, kTableSize) << "the table never filled";
+    put(prefix, bits);
+    put(kEnd, bits);
+    if (pendingBits > 0)
+        data.push_back(static_cast<std::uint8_t>(pending));
+
+    Buffer gif = {'G', 'I', 'F', '8', '9', 'a'};
+    const auto put16le = [&](int v) { gif.insert(gif.end(), {static_cast<std::uint8_t>(v), static_cast<std::uint8_t>(v >> 8)}); };
+    put16le(width);
+    put16le(height);
+    gif.insert(gif.end(), {0x81, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0});  // R, G, B, K
+    gif.push_back(',');
+    put16le(0);
+    put16le(0);
+    put16le(width);
+    put16le(height);
+    gif.insert(gif.end(), {0, 2});  // no local colours; LZW code size 2
+    for (std::size_t at = 0; at < data.size(); at += 255) {
+        const std::size_t n = std::min<std::size_t>(255, data.size() - at);
+        gif.push_back(static_cast<std::uint8_t>(n));
+        gif.insert(gif.end(), data.begin() + static_cast<std::ptrdiff_t>(at),
+                   data.begin() + static_cast<std::ptrdiff_t>(at + n));
+    }
+    gif.insert(gif.end(), {0, ';'});
+    return gif;
+}
+
+TEST(PictureDecoderGif, FullCodeTableWithoutClearCode)
+{
+    constexpr int kWidth = 200, kHeight = 150;
+    std::mt19937 random(3);
+    Buffer indices;
+    std::vector<std::string> expected(kHeight);
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x) {
+            // Short runs among noise fill the table well before the end, with strings of every size.
+            const int index = random() % 3 != 0 || indices.empty() ? static_cast<int>(random() % 4) : indices.back();
+            indices.push_back(static_cast<std::uint8_t>(index));
+            expected[static_cast<std::size_t>(y)] += "RGBK"[index];
+        }
+    }
+    EXPECT_EQ(asLetters(decodePicture(gifWithoutClearCodes(kWidth, kHeight, indices))), expected);
+}
+
+TEST(PictureDecoderGif, HugeScreenWithATinyFrameCostsOnlyItsRows)
+{
+    // 65535 x 1525 is just under the pixel bound: it is a picture, almost all of it transparent.
+    const Buffer gif = encodeGif({65535, 1525, "RGBK", {{.width = 1, .height = 1, .rows = {"0"}}}});
+    const Image preview = codecs::decodePreview(gif, 192, 120);
+    ASSERT_EQ(preview.width, 192);
+    EXPECT_EQ(pixel(preview, 0, 0), colourOf('W'));
+    EXPECT_EQ(pixel(preview, 191, 119), colourOf('W'));
 }
 
 TEST(PictureDecoderGif, FileWithoutAnyFrameIsEmpty)
@@ -312,6 +437,85 @@ TEST(PictureDecoderBmp, CommonLayouts)
     }
 }
 
+TEST(PictureDecoderTiff, LayoutsComeOutAsBgra)
+{
+    const std::vector<Buffer> rgbw = {rgbRow("RGB"), rgbRow("WKR")};
+    const auto tiled = [] {
+        std::vector<Buffer> rows;
+        for (int y = 0; y < 20; ++y)
+            rows.push_back(rgbRow(std::string(10, y < 10 ? 'R' : 'B') + std::string(10, y < 10 ? 'G' : 'W')));
+        return rows;
+    }();
+    std::vector<std::string> tiledLetters;
+    for (int y = 0; y < 20; ++y)
+        tiledLetters.push_back(std::string(10, y < 10 ? 'R' : 'B') + std::string(10, y < 10 ? 'G' : 'W'));
+    struct Case {
+        const char* name;
+        TiffSource source;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {"RGB, a row a strip", {.width = 3, .height = 2, .rows = rgbw}, {"RGB", "WKR"}},
+        {"RGB, LZW, one strip", {.width = 3, .height = 2, .compression = COMPRESSION_LZW, .rowsPerStrip = 2, .rows = rgbw},
+         {"RGB", "WKR"}},
+        {"stored bottom row first",
+         {.width = 3, .height = 2, .orientation = ORIENTATION_BOTLEFT, .rows = rgbw}, {"WKR", "RGB"}},
+        {"grey", {.width = 2, .height = 1, .samplesPerPixel = 1, .photometric = PHOTOMETRIC_MINISBLACK,
+                  .rows = {{0, 255}}}, {"KW"}},
+        {"1 bit, white is zero",
+         {.width = 3, .height = 1, .samplesPerPixel = 1, .bitsPerSample = 1, .photometric = PHOTOMETRIC_MINISWHITE,
+          .rows = {{0x40}}}, {"WKW"}},
+        {"palette", {.width = 3, .height = 1, .samplesPerPixel = 1, .photometric = PHOTOMETRIC_PALETTE,
+                     .palette = "YBK", .rows = {{2, 1, 0}}}, {"KBY"}},
+        {"RGBA, unassociated alpha",
+         {.width = 3, .height = 1, .samplesPerPixel = 4, .unassociatedAlpha = true,
+          .rows = {{255, 0, 0, 255, 0, 255, 0, 0, 0, 0, 255, 128}}}, {"R.b"}},
+        {"16 bits a sample", {.width = 2, .height = 1, .bitsPerSample = 16,
+                              .rows = {{0xFF, 0xFF, 0, 0, 0, 0, 0, 0, 0, 0, 0xFF, 0xFF}}}, {"RB"}},
+        {"tiles of 16, cut at the edges", {.width = 20, .height = 20, .compression = COMPRESSION_ADOBE_DEFLATE,
+                                           .tileSide = 16, .rows = tiled}, tiledLetters},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Image image = decodePicture(encodeTiff(c.source));
+        expectWellFormed(image);
+        EXPECT_EQ(asLetters(image), c.expected);
+    }
+}
+
+TEST(PictureDecoderBmp, ChannelsOfOtherWidthsAreRoundedTo8Bits)
+{
+    // 10 bits: 7 is 1.75 of 255 and 3 is 0.75; cutting the low bits would give 1 and 0.
+    const std::uint32_t wide = 7u << 20 | 3u << 10 | 1023u;
+    // 5 bits: 31 is full, 1 is 8.2.
+    const std::uint32_t narrow = 31u << 10 | 1u << 5 | 16u;
+    const Buffer pixels = {static_cast<std::uint8_t>(wide), static_cast<std::uint8_t>(wide >> 8),
+                           static_cast<std::uint8_t>(wide >> 16), static_cast<std::uint8_t>(wide >> 24),
+                           static_cast<std::uint8_t>(narrow), static_cast<std::uint8_t>(narrow >> 8), 0, 0};
+    const Image image = decodePicture(makeBmp({.width = 2, .height = 1, .bitsPerPixel = 32,
+                                               .compression = kBiBitfields,
+                                               .masks = {0x3FF00000, 0x000FFC00, 0x000003FF}, .pixels = pixels}));
+    ASSERT_EQ(image.width, 2);
+    EXPECT_EQ(pixel(image, 0, 0), (Colour{255, 1, 2, 255}));
+    ASSERT_FALSE(decodePicture(makeBmp({.width = 1, .height = 1, .bitsPerPixel = 16, .pixels = {0x30, 0x7C, 0, 0}}))
+                     .empty());
+    EXPECT_EQ(pixel(decodePicture(makeBmp({.width = 2, .height = 1, .bitsPerPixel = 32, .compression = kBiBitfields,
+                                           .masks = {0x7C00, 0x03E0, 0x001F}, .pixels = {pixels[4], pixels[5], 0, 0, 0, 0, 0, 0}})),
+                    0, 0),
+              (Colour{132, 8, 255, 255}));
+}
+
+// A run-length bitmap whose data is only its end mark: 56 bytes for a transparent 10000 x 10000.
+TEST(PictureDecoderBmp, RunLengthDataThatEndsAtOnce)
+{
+    const Buffer bmp = makeBmp({.width = 10000, .height = 10000, .bitsPerPixel = 8, .compression = kBiRle8,
+                                .pixels = {0, 1}});
+    ASSERT_EQ(bmp.size(), 56u);
+    const Image preview = codecs::decodePreview(bmp, 192, 120);
+    ASSERT_EQ(preview.width, 192);
+    EXPECT_EQ(pixel(preview, 100, 100), colourOf('W'));
+}
+
 TEST(PictureDecoderBmp, BrokenFilesAreEmpty)
 {
     const BmpSource good{.width = 3, .height = 2, .pixels = Buffer(24, 0x80)};
@@ -338,6 +542,8 @@ TEST(PictureDecoderBmp, BrokenFilesAreEmpty)
         {"negative width", changed([](BmpSource& s) { s.width = -3; })},
         {"height of -2^31", changed([](BmpSource& s) { s.height = INT32_MIN; })},
         {"200000 x 200000 on 24 bytes", changed([](BmpSource& s) { s.width = s.height = 200000; })},
+        // Row length times height would overflow 64 bits before any size check.
+        {"sides near 2^31", changed([](BmpSource& s) { s.width = s.height = INT32_MAX; s.bitsPerPixel = 32; })},
         {"last pixel cut off", Buffer(whole.begin(), whole.end() - 4)},  // the last 3 bytes are padding
         {"pixel offset past the end", changed([](BmpSource& s) { s.pixelOffset = 1000; })},
         {"pixel offset at the end", changed([](BmpSource& s) { s.pixelOffset = 14 + 40 + 24; })},
@@ -423,7 +629,7 @@ TEST(PictureDecoderDamage, ThingsThatAreNoPicture)
     std::mt19937 random(7);
     const std::vector<Buffer> prefixes = {
         {}, {0xFF, 0xD8, 0xFF}, {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'}, {'G', 'I', 'F', '8', '9', 'a'},
-        {'B', 'M'}};
+        {'B', 'M'}, {'I', 'I', 42, 0}, {'M', 'M', 0, 42}};
     for (const Buffer& prefix : prefixes) {
         EXPECT_TRUE(decodePicture(prefix).empty());
         for (int round = 0; round < 300; ++round) {
@@ -436,7 +642,7 @@ TEST(PictureDecoderDamage, ThingsThatAreNoPicture)
     }
     const std::string text = "not a picture at all";
     EXPECT_TRUE(decodePicture(Buffer(text.begin(), text.end())).empty());
-    EXPECT_TRUE(decodePicture(Buffer{'I', 'I', 42, 0, 8, 0, 0, 0}).empty());  // TIFF is not read here
+    EXPECT_TRUE(decodePicture(Buffer{'I', 'I', 42, 0, 8, 0, 0, 0}).empty());  // a TIFF header alone
     Buffer shifted = samples().front().bytes;
     shifted.insert(shifted.begin(), 0);  // recognised by the first bytes, not found anywhere inside
     EXPECT_TRUE(decodePicture(shifted).empty());

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include <gif_lib.h>
+#include <tiffio.h>
 #include <jpeglib.h>
 #include <png.h>
 #include <zlib.h>
@@ -438,6 +439,102 @@ inline constexpr std::uint32_t kBiRle8 = 1, kBiRle4 = 2, kBiBitfields = 3, kBiAl
 
 // ---- Damage, across formats ---------------------------------------------------------------------
 
+// ---- TIFF ---------------------------------------------------------------------------------------
+
+struct TiffSource {
+    int width = 0;
+    int height = 0;
+    int samplesPerPixel = 3;
+    int bitsPerSample = 8;
+    int photometric = PHOTOMETRIC_RGB;
+    int compression = COMPRESSION_NONE;
+    int orientation = ORIENTATION_TOPLEFT;
+    bool unassociatedAlpha = false;  // the fourth sample of RGBA
+    int rowsPerStrip = 1;
+    int tileSide = 0;  // tiled instead of stripped when set
+    std::string palette{};  // letters, for PHOTOMETRIC_PALETTE
+    std::vector<Buffer> rows{};  // packed samples as stored, in the stored order
+};
+
+// libtiff writes through these into a growing buffer; it seeks back to patch the header.
+struct TiffOutput {
+    Buffer bytes;
+    toff_t at = 0;
+};
+
+inline Buffer encodeTiff(const TiffSource& source)
+{
+    TiffOutput out;
+    TIFF* tiff = TIFFClientOpen(
+        "fixture", "w", &out,
+        [](thandle_t, tdata_t, tsize_t) -> tsize_t { return 0; },
+        [](thandle_t h, tdata_t data, tsize_t size) -> tsize_t {
+            TiffOutput& o = *static_cast<TiffOutput*>(h);
+            if (o.bytes.size() < o.at + static_cast<toff_t>(size))
+                o.bytes.resize(o.at + static_cast<toff_t>(size));
+            std::copy_n(static_cast<const std::uint8_t*>(data), size, o.bytes.begin() + static_cast<std::ptrdiff_t>(o.at));
+            o.at += static_cast<toff_t>(size);
+            return size;
+        },
+        [](thandle_t h, toff_t offset, int whence) -> toff_t {
+            TiffOutput& o = *static_cast<TiffOutput*>(h);
+            o.at = (whence == SEEK_SET ? 0 : whence == SEEK_CUR ? o.at : o.bytes.size()) + offset;
+            return o.at;
+        },
+        [](thandle_t) { return 0; }, [](thandle_t h) -> toff_t { return static_cast<TiffOutput*>(h)->bytes.size(); },
+        [](thandle_t, tdata_t*, toff_t*) { return 0; }, [](thandle_t, tdata_t, toff_t) {});
+    EXPECT_NE(tiff, nullptr);
+    TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, source.width);
+    TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, source.height);
+    TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, source.samplesPerPixel);
+    TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, source.bitsPerSample);
+    TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, source.photometric);
+    TIFFSetField(tiff, TIFFTAG_COMPRESSION, source.compression);
+    TIFFSetField(tiff, TIFFTAG_ORIENTATION, source.orientation);
+    TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+    if (source.unassociatedAlpha) {
+        const std::uint16_t extra[] = {EXTRASAMPLE_UNASSALPHA};
+        TIFFSetField(tiff, TIFFTAG_EXTRASAMPLES, 1, extra);
+    }
+    if (!source.palette.empty()) {
+        std::vector<std::uint16_t> red(256), green(256), blue(256);
+        for (std::size_t i = 0; i < source.palette.size(); ++i) {
+            const Colour c = colourOf(source.palette[i]);
+            red[i] = static_cast<std::uint16_t>(c.r * 257);
+            green[i] = static_cast<std::uint16_t>(c.g * 257);
+            blue[i] = static_cast<std::uint16_t>(c.b * 257);
+        }
+        TIFFSetField(tiff, TIFFTAG_COLORMAP, red.data(), green.data(), blue.data());
+    }
+    if (source.tileSide > 0) {
+        TIFFSetField(tiff, TIFFTAG_TILEWIDTH, source.tileSide);
+        TIFFSetField(tiff, TIFFTAG_TILELENGTH, source.tileSide);
+        const std::size_t pixelBytes = static_cast<std::size_t>(source.samplesPerPixel * source.bitsPerSample / 8);
+        Buffer tile(static_cast<std::size_t>(source.tileSide * source.tileSide) * pixelBytes);
+        for (int top = 0; top < source.height; top += source.tileSide) {
+            for (int left = 0; left < source.width; left += source.tileSide) {
+                std::fill(tile.begin(), tile.end(), 0);
+                for (int y = top; y < std::min(top + source.tileSide, source.height); ++y) {
+                    const Buffer& row = source.rows[static_cast<std::size_t>(y)];
+                    const std::size_t count = static_cast<std::size_t>(std::min(source.tileSide, source.width - left));
+                    std::copy_n(row.begin() + static_cast<std::ptrdiff_t>(left * pixelBytes), count * pixelBytes,
+                                tile.begin() + static_cast<std::ptrdiff_t>((y - top) * source.tileSide * pixelBytes));
+                }
+                EXPECT_GE(TIFFWriteTile(tiff, tile.data(), static_cast<std::uint32_t>(left),
+                                        static_cast<std::uint32_t>(top), 0, 0), 0);
+            }
+        }
+    } else {
+        TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, source.rowsPerStrip);
+        for (int y = 0; y < source.height; ++y) {
+            Buffer row = source.rows[static_cast<std::size_t>(y)];
+            EXPECT_EQ(TIFFWriteScanline(tiff, row.data(), static_cast<std::uint32_t>(y), 0), 1);
+        }
+    }
+    TIFFClose(tiff);
+    return out.bytes;
+}
+
 struct Sample {
     const char* name;
     Buffer bytes;
@@ -481,6 +578,8 @@ inline const std::vector<Sample>& samples()
                                                .compression = kBiBitfields,
                                                .masks = {0xFF0000, 0xFF00, 0xFF, 0xFF000000},
                                                .pixels = bitfields}), false});
+        s.push_back({"TIFF", encodeTiff({.width = 12, .height = 12, .compression = COMPRESSION_ADOBE_DEFLATE,
+                                         .rowsPerStrip = 5, .rows = pngRows}), false});
         s.push_back({"RLE8 BMP", makeBmp({.width = 12, .height = 12, .bitsPerPixel = 8, .compression = kBiRle8,
                                           .palette = "RGBK", .pixels = runs}), false});
         return s;

@@ -30,10 +30,11 @@ void onOutputMessage(j_common_ptr) {}  // warnings about corrupt data are not wo
 
 // Entropy decoding costs about the same for every 8 x 8 block a scan covers, whatever the scale of
 // the output, and a progressive file may repeat scans without end: a few kilobytes can declare
-// 8000 x 8000 pixels and hundreds of scans. So the work is counted as blocks x scans, and refused
-// before it passes this, which is a 100-megapixel progressive photo (about 15 million) several
-// times over, or the largest baseline picture a bitmap file can hold (about 70 million).
-constexpr std::uint64_t kMaxBlockScans = 100'000'000;
+// 8000 x 8000 pixels and hundreds of scans, each a pass over a million blocks. So the work is
+// counted as blocks x scans and refused before it passes this bound, under a second of work.
+// A 100-megapixel progressive photo with the usual ten scans needs about 13 million; a baseline
+// picture as large as a bitmap file can hold (1.4 gigapixels, 4:2:0) about 34 million.
+constexpr std::uint64_t kMaxBlockScans = 40'000'000;
 
 struct Progress {
     jpeg_progress_mgr pub;
@@ -122,6 +123,8 @@ public:
         decoder_.progress = &progress_.pub;
         jpeg_mem_src(&decoder_, bytes.data(), static_cast<unsigned long>(bytes.size()));
         jpeg_read_header(&decoder_, TRUE);
+        if (!dataCanBeThere(bytes.size()))
+            return false;
 
         switch (decoder_.jpeg_color_space) {
         case JCS_GRAYSCALE:
@@ -175,6 +178,21 @@ public:
     }
 
 private:
+    // A file of several scans has the coefficients of the whole picture allocated and cleared before
+    // its first scan is decoded: a few hundred bytes that declare 8000 x 8000 would cost 200 MB.
+    // Every block's DC coefficient takes at least one bit of some scan, so a file with less than an
+    // eighth of a byte a block cannot hold the picture it declares, and is refused before that.
+    // A single scan is decoded as it is read, and libjpeg fills in what is missing.
+    bool dataCanBeThere(std::size_t size) const
+    {
+        if (!decoder_.progressive_mode && decoder_.comps_in_scan == decoder_.num_components)
+            return true;
+        std::uint64_t blocks = 0;
+        for (int i = 0; i < decoder_.num_components; ++i)
+            blocks += std::uint64_t{decoder_.comp_info[i].width_in_blocks} * decoder_.comp_info[i].height_in_blocks;
+        return std::uint64_t{size} * 8 >= blocks;
+    }
+
     jpeg_decompress_struct decoder_{};
     ErrorManager errors_{};
     Progress progress_{};
