@@ -30,13 +30,15 @@ protected:
 
 TEST_F(PicturesTest, ScanTakesAllJpegsOfTheTreeThenGifsThenBitmaps)
 {
-    for (const char* path : {"D:\\W\\a.jpg", "D:\\W\\b.bmp", "D:\\W\\S\\c.jpg", "D:\\W\\S\\T\\d.gif", "D:\\W\\U\\e.jpg"}) {
+    // S\T\f.jpg before U\e.jpg: each sub-folder's whole subtree before the next sub-folder.
+    for (const char* path : {"D:\\W\\a.jpg", "D:\\W\\b.bmp", "D:\\W\\S\\c.jpg", "D:\\W\\S\\T\\d.gif", "D:\\W\\S\\T\\f.jpg",
+                             "D:\\W\\U\\e.jpg"}) {
         makeFile(path);
     }
     app.state.sourceFolder = "D:\\W";
     loadPictureSource(app);
-    EXPECT_EQ(list(), (std::vector<Text>{"D:\\W\\a.jpg", "D:\\W\\S\\c.jpg", "D:\\W\\U\\e.jpg", "D:\\W\\S\\T\\d.gif",
-                                         "D:\\W\\b.bmp"}));
+    EXPECT_EQ(list(), (std::vector<Text>{"D:\\W\\a.jpg", "D:\\W\\S\\c.jpg", "D:\\W\\S\\T\\f.jpg", "D:\\W\\U\\e.jpg",
+                                         "D:\\W\\S\\T\\d.gif", "D:\\W\\b.bmp"}));
     EXPECT_EQ(app.state.sourceFolder, "D:\\W\\");
 }
 
