@@ -151,6 +151,21 @@ TEST_F(PicturesTest, SteppingWrapsAtBothEnds)
     EXPECT_EQ(app.state.manualIndexText, "6");
 }
 
+TEST_F(PicturesTest, SteppingDownPastTheEndOfAShrunkenListShowsTheLastPicture)
+{
+    usePictures(6);
+    stepDown(app);
+    EXPECT_EQ(ui.captions[mainwin::标签1], "6－6 p6.jpg");
+    for (int i = 3; i <= 6; ++i) std::filesystem::remove(files.hostPath("D:\\jingx\\tp\\p" + intToText(i) + ".jpg"));
+    selectPackSource(app);
+
+    const char* const expected[] = {"2－2 p2.jpg", "2－1 p1.jpg", "2－2 p2.jpg"};
+    for (const char* status : expected) {
+        stepDown(app);
+        EXPECT_EQ(ui.captions[mainwin::标签1], status);
+    }
+}
+
 TEST_F(PicturesTest, SteppingAnEmptyListShowsNothing)
 {
     selectPackSource(app);
