@@ -5,7 +5,9 @@
 #include "ui/about.h"
 #include "ui/about_window.h"
 #include "ui/hover_tip.h"
+#include "ui/keys.h"
 #include "ui/main_window.h"
+#include "ui/windows.h"
 #include "wallpaper/wallpaper.h"
 
 using platform::Event;
@@ -45,6 +47,27 @@ std::span<const Wire> wiringTable()
 
 void WiredEvents::onEvent(WindowId window, platform::ControlId control, Event event)
 {
+    const auto rows = ui::designOf(window).controls;
+    switch (event) {
+    case Event::EscapeKey:
+        // Like the close box: the window goes, with its will-be-destroyed handler.
+        app_.ui.closeWindow(window);
+        return;
+    case Event::EnterKey:
+        if (const platform::ControlId button = ui::enterTarget(rows, control); button != kWindowItself) {
+            onEvent(window, button, Event::Click);
+        }
+        return;
+    case Event::TabKey:
+    case Event::BackTabKey: {
+        const auto shown = [this](platform::ControlId id) { return app_.ui.isVisible(id); };
+        const platform::ControlId next = ui::tabTarget(rows, control, event == Event::BackTabKey, shown);
+        if (next != kWindowItself) app_.ui.setFocus(next);
+        return;
+    }
+    default:
+        break;
+    }
     for (const Wire& wire : kWires) {
         if (wire.window == window && wire.control == control && wire.event == event) {
             wire.operation(app_);

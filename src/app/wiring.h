@@ -14,7 +14,8 @@ struct Wire {
 
 std::span<const Wire> wiringTable();
 
-// Runs the operation wired to the event; events without a row keep their default behaviour.
+// Runs the operation wired to the event; events without a row keep their default behaviour. Keys
+// follow the windows' keyboard rules: Esc closes, Enter clicks, Tab moves the focus.
 class WiredEvents final : public platform::EventSink {
 public:
     explicit WiredEvents(App& app) : app_(app) {}

@@ -8,7 +8,22 @@
 
 namespace platform {
 
-enum class Event { Created, Destroying, Click, LeftPress, RightPress, PointerMove, DoubleClick, Tick };
+enum class Event {
+    Created,
+    Destroying,
+    Click,
+    LeftPress,
+    RightPress,
+    PointerMove,
+    DoubleClick,
+    Tick,
+    // Keys pressed without Ctrl or Alt (nor Shift, but for BackTabKey), reported with the focused
+    // control, or kWindowItself when the focus is on no control of the window.
+    EnterKey,
+    TabKey,
+    BackTabKey,
+    EscapeKey,
+};
 
 // The runtime reports every control and window event here; the app's wiring table answers it.
 class EventSink {
@@ -62,6 +77,7 @@ public:
     virtual std::optional<Text> chooseFile(ControlId dialog, const FileDialogSettings& settings) = 0;
     // Out-of-range pages are limited to the first and the last.
     virtual void setTabPage(ControlId tabControl, int index) = 0;
+    virtual void setFocus(ControlId control) = 0;
 
     // One shared tip window for the program; registering a control again replaces its tool.
     virtual void addTip(ControlId control, const Text& text, bool balloon, bool centred) = 0;

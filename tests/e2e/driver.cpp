@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "text/text.h"
+#include "ui/windows.h"
 
 namespace e2e {
 
@@ -87,7 +88,7 @@ Program::Program()
         throw std::runtime_error("cannot start " + commandLine);
     }
     WaitForInputIdle(process_.hProcess, 10000);
-    waitFor([&] { return (main_ = findWindow("青禾工坊——景匣")) != nullptr; }, 20s);
+    waitFor([&] { return (main_ = findWindow(ui::designOf(platform::WindowId::Main).title)) != nullptr; }, 20s);
     if (!main_) throw std::runtime_error("the main window did not appear");
 }
 
@@ -117,8 +118,9 @@ HWND Program::tipWindow() const
 
 HWND Program::control(platform::ControlId id) const
 {
-    for (HWND top : {main_, findWindow("关于")}) {
-        if (!top || !IsWindow(top)) continue;
+    for (const platform::WindowDesign* design : ui::windowDesigns()) {
+        HWND top = findWindow(design->title);
+        if (!top) continue;
         ChildSearch search{id, nullptr};
         EnumChildWindows(top, matchChild, reinterpret_cast<LPARAM>(&search));
         if (search.found) return search.found;

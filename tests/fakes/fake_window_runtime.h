@@ -1,15 +1,15 @@
 // A window runtime that keeps every property the logic sets, for tests to read back.
 #pragma once
 
+#include <algorithm>
+#include <deque>
 #include <map>
+#include <optional>
 #include <set>
 #include <vector>
 
-#include <optional>
-
 #include "platform/window_runtime.h"
-#include "ui/about_window.h"
-#include "ui/main_window.h"
+#include "ui/windows.h"
 
 class FakeWindowRuntime final : public platform::WindowRuntime {
 public:
@@ -22,7 +22,7 @@ public:
     // What a test sees; every set* call lands here.
     std::set<platform::WindowId> open;
     std::vector<platform::WindowId> created;  // in order of creation
-    std::vector<platform::WindowId> closed;   // closes asked for
+    std::vector<platform::WindowId> closed;   // closes asked for; carried out by runEventLoop
     std::map<platform::WindowId, platform::Point> positions;
     std::map<platform::ControlId, Text> captions;
     std::map<platform::ControlId, platform::Colour> textColours;
@@ -30,6 +30,7 @@ public:
     std::map<platform::ControlId, int> lefts;
     std::map<platform::ControlId, int> timerPeriods;
     std::map<platform::ControlId, int> tabPages;
+    platform::ControlId focused = platform::kWindowItself;
     std::map<platform::ControlId, Tip> tips;
     platform::Colour tipTextColour = 0;
     std::map<platform::ControlId, Bytes> pictures;
@@ -39,7 +40,16 @@ public:
     bool failLoading = false;
 
     void setEventSink(platform::EventSink* sink) override { sink_ = sink; }
-    void runEventLoop() override {}
+    // Carries out the closes asked for, as the real loop does once the running handler returns,
+    // and returns: a test has no user to wait for.
+    void runEventLoop() override
+    {
+        while (!pendingCloses_.empty()) {
+            const platform::WindowId window = pendingCloses_.front();
+            pendingCloses_.pop_front();
+            if (open.erase(window)) fire(window, platform::kWindowItself, platform::Event::Destroying);
+        }
+    }
     void showFatalError(const Text& text) override { fatalError = text; }
 
     // Delivers an event the way the Win32 runtime does.
@@ -53,16 +63,21 @@ public:
         if (failLoading) return false;
         if (open.count(window)) return true;
         open.insert(window);
-        for (const auto& row : (window == platform::WindowId::Main ? mainwin::design : aboutwin::design).controls) {
-            visible[row.id] = row.visible;
+        for (const auto& row : ui::designOf(window).controls) {
+            visible[row.id] = row.visible && row.tabPage <= 0;  // a tab control opens on its first page
             if (row.kind == platform::ControlKind::Timer) timerPeriods[row.id] = row.timerPeriod;
+            if (row.kind == platform::ControlKind::TabControl) tabPages[row.id] = 0;
         }
         created.push_back(window);
         positions[window] = centred_;
         fire(window, platform::kWindowItself, platform::Event::Created);
         return true;
     }
-    void closeWindow(platform::WindowId window) override { closed.push_back(window); }
+    void closeWindow(platform::WindowId window) override
+    {
+        closed.push_back(window);
+        pendingCloses_.push_back(window);
+    }
     platform::Point windowPosition(platform::WindowId window) override { return positions[window]; }
     void moveWindow(platform::WindowId window, platform::Point topLeft) override { positions[window] = topLeft; }
     void setFixedDialogFrame(platform::WindowId) override {}
@@ -83,7 +98,20 @@ public:
         dialogsShown.push_back(settings);
         return nextChosenFile;
     }
-    void setTabPage(platform::ControlId tabControl, int index) override { tabPages[tabControl] = index; }
+    void setTabPage(platform::ControlId tabControl, int index) override
+    {
+        for (const platform::WindowDesign* design : ui::windowDesigns()) {
+            for (const auto& row : design->controls) {
+                if (row.id != tabControl) continue;
+                const int pages = static_cast<int>(row.pages.size());
+                tabPages[tabControl] = std::clamp(index, 0, std::max(pages - 1, 0));
+                for (const auto& page : design->controls) {
+                    if (page.parent == tabControl) visible[page.id] = page.visible && page.tabPage == tabPages[tabControl];
+                }
+            }
+        }
+    }
+    void setFocus(platform::ControlId control) override { focused = control; }
 
     void addTip(platform::ControlId control, const Text& text, bool balloon, bool centred) override
     {
@@ -93,5 +121,6 @@ public:
 
 private:
     platform::EventSink* sink_ = nullptr;
+    std::deque<platform::WindowId> pendingCloses_;
     platform::Point centred_{500, 300};
 };

@@ -8,6 +8,7 @@
 #include "ui/about.h"
 #include "ui/about_window.h"
 #include "ui/main_window.h"
+#include "ui/windows.h"
 
 namespace {
 
@@ -146,11 +147,8 @@ TEST_F(LifecycleTest, HoverTipsAreBlueCentredBalloons)
 // A wire or a design row that names a control of the other window would silently do nothing.
 TEST(DesignTest, WiresAndParentsNameControlsOfTheirOwnWindow)
 {
-    auto controlsOf = [](WindowId window) {
-        return window == WindowId::Main ? mainwin::design.controls : aboutwin::design.controls;
-    };
     auto has = [&](WindowId window, platform::ControlId id) {
-        for (const auto& row : controlsOf(window)) {
+        for (const auto& row : ui::designOf(window).controls) {
             if (row.id == id) return true;
         }
         return false;
@@ -158,9 +156,9 @@ TEST(DesignTest, WiresAndParentsNameControlsOfTheirOwnWindow)
     for (const Wire& wire : wiringTable()) {
         EXPECT_TRUE(wire.control == kWindowItself || has(wire.window, wire.control)) << wire.control;
     }
-    for (WindowId window : {WindowId::Main, WindowId::About}) {
-        for (const auto& row : controlsOf(window)) {
-            EXPECT_TRUE(row.parent == kWindowItself || has(window, row.parent)) << row.name;
+    for (const platform::WindowDesign* design : ui::windowDesigns()) {
+        for (const auto& row : design->controls) {
+            EXPECT_TRUE(row.parent == kWindowItself || has(design->id, row.parent)) << row.name;
         }
     }
 }

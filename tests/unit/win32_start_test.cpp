@@ -7,18 +7,16 @@
 
 #include <windows.h>
 
-#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <thread>
-#include <tuple>
-#include <vector>
 
 #include "app/lifecycle.h"
 #include "app_fixture.h"
+#include "fakes/recorded_events.h"
 #include "platform/win32/win32_window_runtime.h"
-#include "ui/about_window.h"
 #include "ui/main_window.h"
+#include "ui/windows.h"
 
 namespace {
 
@@ -51,14 +49,6 @@ private:
     HHOOK hook_;
 };
 
-class RecordedEvents final : public platform::EventSink {
-public:
-    std::vector<std::tuple<WindowId, platform::ControlId, platform::Event>> seen;
-    void onEvent(WindowId window, platform::ControlId control, platform::Event event) override
-    {
-        seen.emplace_back(window, control, event);
-    }
-};
 
 // Takes a quit message off this thread's queue, so that one left behind fails only its own test.
 bool quitLeftBehind()
@@ -69,8 +59,7 @@ bool quitLeftBehind()
 
 class Win32StartTest : public AppFixture {
 protected:
-    const platform::WindowDesign* designs[2] = {&mainwin::design, &aboutwin::design};
-    win32::Win32WindowRuntime windows{GetModuleHandleA(nullptr), designs};
+    win32::Win32WindowRuntime windows{GetModuleHandleA(nullptr), ui::windowDesigns()};
 };
 
 TEST_F(Win32StartTest, AWindowThatCannotBeMadeIsNeitherAnnouncedNorTheEndOfTheLoop)
@@ -88,9 +77,8 @@ TEST_F(Win32StartTest, AWindowThatCannotBeMadeIsNeitherAnnouncedNorTheEndOfTheLo
     ASSERT_TRUE(windows.loadWindow(WindowId::Main));
     windows.closeWindow(WindowId::Main);
     windows.runEventLoop();
-    quitLeftBehind();  // the normal end of the loop
-    const auto destroying = std::make_tuple(WindowId::Main, platform::kWindowItself, platform::Event::Destroying);
-    EXPECT_EQ(std::count(events.seen.begin(), events.seen.end(), destroying), 1);
+    EXPECT_EQ(events.count(WindowId::Main, platform::kWindowItself, platform::Event::Destroying), 1);
+    EXPECT_FALSE(quitLeftBehind());
 }
 
 TEST_F(Win32StartTest, AFailedStartKeepsTheErrorUpUntilClosedAndRunsNoShutdown)

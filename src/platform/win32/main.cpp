@@ -7,8 +7,7 @@
 #include "platform/win32/win32_files.h"
 #include "platform/win32/win32_system.h"
 #include "platform/win32/win32_window_runtime.h"
-#include "ui/about_window.h"
-#include "ui/main_window.h"
+#include "ui/windows.h"
 
 namespace {
 
@@ -29,10 +28,9 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
     enterProgramFolder();
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES | ICC_TAB_CLASSES | ICC_BAR_CLASSES};
     InitCommonControlsEx(&controls);
-    const platform::WindowDesign* designs[] = {&mainwin::design, &aboutwin::design};
-    win32::Win32WindowRuntime ui(instance, designs);
+    win32::Win32WindowRuntime windows(instance, ui::windowDesigns());
     win32::Win32Files files;
     win32::Win32System system;
     win32::Win32Desktop desktop;
-    return runApplication(ui, files, system, desktop);
+    return runApplication(windows, files, system, desktop);
 }

@@ -33,7 +33,7 @@ bool modifierDown(int key)
 }  // namespace
 
 Win32WindowRuntime::Win32WindowRuntime(HINSTANCE instance, std::span<const platform::WindowDesign* const> designs)
-    : instance_(instance)
+    : instance_(instance), windows_(designs.size())
 {
     for (const platform::WindowDesign* design : designs) {
         Window& window = windowOf(design->id);
@@ -64,6 +64,8 @@ Win32WindowRuntime::~Win32WindowRuntime()
 void Win32WindowRuntime::runEventLoop()
 {
     MSG message;
+    // Every window goes by a message handled in this loop, or in a modal loop nested in one, so
+    // the count is looked at again before the loop waits.
     while (openWindows_ > 0 && GetMessageA(&message, nullptr, 0, 0) > 0) {
         if (handleKey(message)) continue;
         TranslateMessage(&message);
@@ -342,6 +344,11 @@ std::optional<Text> Win32WindowRuntime::chooseFile(platform::ControlId dialog,
     return state->lastChosenFile;
 }
 
+void Win32WindowRuntime::setFocus(platform::ControlId control)
+{
+    if (HWND hwnd = controlWindow(control)) SetFocus(hwnd);
+}
+
 void Win32WindowRuntime::setTabPage(platform::ControlId tabControl, int index)
 {
     if (ControlState* state = controlState(tabControl)) showTabPage(windowOf(state->window), tabControl, index);
@@ -434,15 +441,14 @@ LRESULT Win32WindowRuntime::handleWindowMessage(Window& window, UINT message, WP
         if (window.loaded) report(id, platform::kWindowItself, Event::Destroying);
         return 0;
     case WM_NCDESTROY: {
-        const bool loaded = window.loaded;
         if (tip_ && GetWindow(tip_, GW_OWNER) == hwnd) tip_ = nullptr;
         window.hwnd = nullptr;
         window.loaded = false;
         window.controls.clear();
         SetWindowLongPtrA(hwnd, GWLP_USERDATA, 0);
-        // Nor does it end the event loop: a quit message left behind would close the error
-        // message that follows a failed start at once.
-        if (--openWindows_ == 0 && loaded) PostQuitMessage(0);
+        // The loop sees the count when this message returns. A quit message would outlive the
+        // loop: left behind by a failed start, it would close the error message at once.
+        --openWindows_;
         return DefWindowProcA(hwnd, message, wParam, lParam);
     }
     default:
@@ -450,64 +456,34 @@ LRESULT Win32WindowRuntime::handleWindowMessage(Window& window, UINT message, WP
     }
 }
 
+// Keys are only reported: which control they reach is the program's rule, not the system's.
 bool Win32WindowRuntime::handleKey(const MSG& message)
 {
     if (message.message != WM_KEYDOWN || !message.hwnd) return false;
     Window* window = windowOf(GetAncestor(message.hwnd, GA_ROOT));
     if (!window || modifierDown(VK_CONTROL) || modifierDown(VK_MENU)) return false;
     const bool shift = modifierDown(VK_SHIFT);
+    Event key{};
     switch (message.wParam) {
     case VK_ESCAPE:
-        if (shift) return false;
-        PostMessageA(window->hwnd, WM_CLOSE, 0, 0);
-        return true;
+        key = Event::EscapeKey;
+        break;
     case VK_RETURN:
-        if (shift) return false;
-        clickDefaultButton(*window, GetFocus());
-        return true;
+        key = Event::EnterKey;
+        break;
     case VK_TAB:
-        moveFocus(*window, GetFocus(), shift);
-        return true;
+        key = shift ? Event::BackTabKey : Event::TabKey;
+        break;
     default:
         return false;
     }
-}
-
-// The Tab key walks the tab stops in the order of the design's rows, nested ones included,
-// skipping those that are hidden or disabled, and wraps around at either end.
-void Win32WindowRuntime::moveFocus(Window& window, HWND focus, bool backward)
-{
-    std::vector<HWND> stops;
-    std::size_t current = SIZE_MAX;
-    for (const ControlState& state : window.controls) {
-        if (!state.design->tabStop || !state.hwnd || !IsWindowVisible(state.hwnd) || !IsWindowEnabled(state.hwnd)) {
-            continue;
-        }
-        if (state.hwnd == focus) current = stops.size();
-        stops.push_back(state.hwnd);
+    if (shift && key != Event::BackTabKey) return false;
+    platform::ControlId focused = platform::kWindowItself;
+    for (const ControlState& state : window->controls) {
+        if (state.hwnd && state.hwnd == GetFocus()) focused = state.design->id;
     }
-    if (stops.empty()) return;
-    std::size_t next = 0;
-    if (current == SIZE_MAX) {
-        next = backward ? stops.size() - 1 : 0;
-    } else {
-        next = (current + (backward ? stops.size() - 1 : 1)) % stops.size();
-    }
-    SetFocus(stops[next]);
-}
-
-void Win32WindowRuntime::clickDefaultButton(Window& window, HWND focus)
-{
-    const ControlState* target = nullptr;
-    for (const ControlState& state : window.controls) {
-        if (state.design->kind != ControlKind::DefaultButton || !state.hwnd) continue;
-        if (state.hwnd == focus) {
-            target = &state;
-            break;
-        }
-        if (!target && IsWindowEnabled(state.hwnd)) target = &state;
-    }
-    if (target) report(window.design->id, target->design->id, Event::Click);
+    report(window->design->id, focused, key);
+    return true;
 }
 
 Win32WindowRuntime::Window* Win32WindowRuntime::windowOf(HWND hwnd)

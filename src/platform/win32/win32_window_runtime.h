@@ -3,10 +3,10 @@
 
 #include <windows.h>
 
-#include <array>
 #include <deque>
 #include <map>
 #include <span>
+#include <vector>
 
 #include "platform/win32/win32_controls.h"
 #include "platform/window_runtime.h"
@@ -40,6 +40,7 @@ public:
     void setPicture(platform::ControlId pictureBox, const Bytes& pictureFile) override;
     std::optional<Text> chooseFile(platform::ControlId dialog, const platform::FileDialogSettings& settings) override;
     void setTabPage(platform::ControlId tabControl, int index) override;
+    void setFocus(platform::ControlId control) override;
 
     void addTip(platform::ControlId control, const Text& text, bool balloon, bool centred) override;
     void setTipTextColour(platform::Colour colour) override;
@@ -62,10 +63,8 @@ private:
     HWND createControl(Window& window, ControlState& state);
     void showTabPage(Window& window, platform::ControlId tabControl, int page);
     bool handleKey(const MSG& message);
-    void moveFocus(Window& window, HWND focus, bool backward);
-    void clickDefaultButton(Window& window, HWND focus);
 
-    Window& windowOf(platform::WindowId id) { return windows_[static_cast<std::size_t>(id)]; }
+    Window& windowOf(platform::WindowId id) { return windows_.at(static_cast<std::size_t>(id)); }
     Window* windowOf(HWND hwnd);
     ControlState* controlState(platform::ControlId control);
     HWND controlWindow(platform::ControlId control);
@@ -73,7 +72,7 @@ private:
 
     HINSTANCE instance_;
     platform::EventSink* sink_ = nullptr;
-    std::array<Window, 2> windows_{};
+    std::vector<Window> windows_;  // at the index of their WindowId
     std::map<std::pair<std::string, int>, HFONT> fonts_;
     HWND hiddenOwner_ = nullptr;  // owns windows that stay out of the taskbar
     HWND tip_ = nullptr;

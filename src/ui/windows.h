@@ -1,0 +1,14 @@
+// Every window of the program, in one list: the Win32 runtime makes them from it, the recording
+// runtime and the tests read it. A new window is a design here and a name in WindowId.
+#pragma once
+
+#include <span>
+
+#include "platform/window_design.h"
+
+namespace ui {
+
+std::span<const platform::WindowDesign* const> windowDesigns();
+const platform::WindowDesign& designOf(platform::WindowId window);
+
+}  // namespace ui

@@ -1,0 +1,117 @@
+// The window runtime's contract, on the recording runtime the logic tests use and, under Wine, on
+// the real Win32 one, so the two cannot drift apart.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "fakes/fake_window_runtime.h"
+#include "fakes/recorded_events.h"
+#include "ui/about_window.h"
+#include "ui/main_window.h"
+#include "ui/windows.h"
+
+#ifdef _WIN32
+#include <windows.h>
+
+#include "platform/win32/win32_window_runtime.h"
+#endif
+
+namespace {
+
+using platform::Event;
+using platform::kWindowItself;
+using platform::WindowId;
+
+struct RuntimeMaker {
+    const char* name;
+    std::unique_ptr<platform::WindowRuntime> (*make)();
+};
+
+const RuntimeMaker kMakers[] = {
+    {"fake", [] { return std::unique_ptr<platform::WindowRuntime>(std::make_unique<FakeWindowRuntime>()); }},
+#ifdef _WIN32
+    {"win32",
+     [] {
+         return std::unique_ptr<platform::WindowRuntime>(
+             std::make_unique<win32::Win32WindowRuntime>(GetModuleHandleA(nullptr), ui::windowDesigns()));
+     }},
+#endif
+};
+
+class WindowRuntimeTest : public ::testing::TestWithParam<RuntimeMaker> {
+protected:
+    std::unique_ptr<platform::WindowRuntime> runtime = GetParam().make();
+    RecordedEvents events;
+
+    void SetUp() override { runtime->setEventSink(&events); }
+    long created(WindowId window) const { return events.count(window, kWindowItself, Event::Created); }
+    long destroyed(WindowId window) const { return events.count(window, kWindowItself, Event::Destroying); }
+    // Closes the window and lets the loop carry it out; the loop ends with the last window.
+    void close(WindowId window)
+    {
+        runtime->closeWindow(window);
+        runtime->runEventLoop();
+    }
+};
+
+TEST_P(WindowRuntimeTest, ALoadedWindowLivesUntilTheLoopClosesItAndComesBackAnew)
+{
+    ASSERT_TRUE(runtime->loadWindow(WindowId::About));
+    EXPECT_TRUE(runtime->loadWindow(WindowId::About));  // only brought forward
+    EXPECT_EQ(created(WindowId::About), 1);
+    runtime->moveWindow(WindowId::About, {15, 25});
+    EXPECT_EQ(runtime->windowPosition(WindowId::About).x, 15);
+    EXPECT_EQ(runtime->windowPosition(WindowId::About).y, 25);
+
+    runtime->closeWindow(WindowId::About);
+    EXPECT_EQ(destroyed(WindowId::About), 0);  // not inside the asking handler
+    runtime->runEventLoop();
+    EXPECT_EQ(destroyed(WindowId::About), 1);
+
+    ASSERT_TRUE(runtime->loadWindow(WindowId::About));
+    EXPECT_EQ(created(WindowId::About), 2);
+    close(WindowId::About);
+    EXPECT_EQ(destroyed(WindowId::About), 2);
+}
+
+TEST_P(WindowRuntimeTest, TabPagesShowTheirControlsAndClampToTheFirstAndTheLast)
+{
+    ASSERT_TRUE(runtime->loadWindow(WindowId::About));
+    EXPECT_FALSE(runtime->isVisible(aboutwin::标签1));  // the first page is empty
+    EXPECT_FALSE(runtime->isVisible(aboutwin::标签4));
+    const struct {
+        int page;
+        bool usage, maker;
+    } cases[] = {{1, true, false}, {99, false, true}, {-3, false, false}, {aboutwin::kMakerPage, false, true}};
+    for (const auto& c : cases) {
+        runtime->setTabPage(aboutwin::选择夹1, c.page);
+        EXPECT_EQ(runtime->isVisible(aboutwin::标签1), c.usage) << c.page;
+        EXPECT_EQ(runtime->isVisible(aboutwin::标签4), c.maker) << c.page;
+    }
+    close(WindowId::About);
+}
+
+TEST_P(WindowRuntimeTest, TimersAndVisibilityStartFromTheDesign)
+{
+    ASSERT_TRUE(runtime->loadWindow(WindowId::Main));
+    EXPECT_EQ(runtime->timerPeriod(mainwin::时钟2), 30);
+    EXPECT_EQ(runtime->timerPeriod(mainwin::时钟1), 0);
+    runtime->setTimerPeriod(mainwin::时钟1, -5);
+    EXPECT_EQ(runtime->timerPeriod(mainwin::时钟1), 0);
+    runtime->setTimerPeriod(mainwin::时钟1, 6000);
+    EXPECT_EQ(runtime->timerPeriod(mainwin::时钟1), 6000);
+
+    EXPECT_FALSE(runtime->isVisible(mainwin::按钮5));
+    EXPECT_TRUE(runtime->isVisible(mainwin::图片框2));
+    runtime->setVisible(mainwin::按钮5, true);
+    runtime->setVisible(mainwin::图片框2, false);
+    EXPECT_TRUE(runtime->isVisible(mainwin::按钮5));
+    EXPECT_FALSE(runtime->isVisible(mainwin::图片框2));
+    close(WindowId::Main);
+    EXPECT_EQ(destroyed(WindowId::Main), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(All, WindowRuntimeTest, ::testing::ValuesIn(kMakers),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
