@@ -120,10 +120,23 @@ TEST_F(MainWindowTest, TheBalloonTextShowsBlueOnScreen)
     struct PointerBackToTheCorner {
         ~PointerBackToTheCorner() { SetCursorPos(0, 0); }
     } putBack;
-    SetCursorPos((button.left + button.right) / 2, (button.top + button.bottom) / 2);
-    program.pointerMove(music);
+    const POINT centre{(button.left + button.right) / 2, (button.top + button.bottom) / 2};
     HWND tip = nullptr;
-    ASSERT_TRUE(waitFor([&] { return (tip = program.tipWindow()) && IsWindowVisible(tip); }));
+    // The move is reported only once the pointer has arrived: on a busy machine an early one
+    // makes the tip look for the pointer elsewhere and stay away. Every move restarts the tip's
+    // delay, so it is not repeated while the tip may still come.
+    bool shown = false;
+    for (int attempt = 0; attempt < 3 && !shown; ++attempt) {
+        SetCursorPos(centre.x, centre.y);
+        waitFor([&] {
+            POINT at;
+            GetCursorPos(&at);
+            return at.x == centre.x && at.y == centre.y;
+        }, 2s);
+        program.pointerMove(music);
+        shown = waitFor([&] { return (tip = program.tipWindow()) && IsWindowVisible(tip); }, 4s);
+    }
+    ASSERT_TRUE(shown);
     // Its text, not a stored setting: what a visual style would draw in its own colour instead.
     EXPECT_TRUE(waitFor([&] { return countPixelsNear(tip, RGB(0, 0, 255), 60) > 20; }))
         << countPixelsNear(tip, RGB(0, 0, 255), 60) << " blue pixels";
