@@ -149,7 +149,9 @@ TEST(PictureDecoderJpeg, WorkAndMemoryAreBoundedByWhatTheHeaderDeclares)
         // A million blocks, each with its DC coefficient in at least one bit: not in 600 bytes.
         {"8000 x 8000 declared on a few hundred bytes", withJpegSize(photo(64, 48, true), 8000, 8000), false},
         {"1024 x 1024 with 300 scans more", withRepeatedLastScan(progressive, 300), true},
-        {"1024 x 1024 with 3000 scans more", withRepeatedLastScan(progressive, 3000), false},
+        {"1024 x 1024 with 600 scans more", withRepeatedLastScan(progressive, 600), false},
+        // 131072 blocks a scan: 320 scans are within the bound on scans, not on the work.
+        {"4096 x 2048 with 320 scans more", withRepeatedLastScan(photo(4096, 2048, true), 320), false},
         // Its coefficients alone would take 1.6 GB.
         {"23000 x 23000", withJpegSize(progressive, 23000, 23000), false},
     };

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -169,7 +170,7 @@ inline const Buffer& photo(int width, int height, bool progressive = false)
         bool progressive;
         Buffer bytes;
     };
-    static std::vector<Kept> kept;
+    static std::deque<Kept> kept;  // a deque keeps earlier references valid as it grows
     for (const Kept& k : kept) {
         if (k.width == width && k.height == height && k.progressive == progressive)
             return k.bytes;
