@@ -473,7 +473,8 @@ inline Buffer encodeTiff(const TiffSource& source)
             TiffOutput& o = *static_cast<TiffOutput*>(h);
             if (o.bytes.size() < o.at + static_cast<toff_t>(size))
                 o.bytes.resize(o.at + static_cast<toff_t>(size));
-            std::copy_n(static_cast<const std::uint8_t*>(data), size, o.bytes.begin() + static_cast<std::ptrdiff_t>(o.at));
+            std::copy_n(static_cast<const std::uint8_t*>(data), size,
+                        o.bytes.begin() + static_cast<std::ptrdiff_t>(o.at));
             o.at += static_cast<toff_t>(size);
             return size;
         },
