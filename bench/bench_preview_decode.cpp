@@ -1,6 +1,6 @@
 // What a preview of a camera photo costs: decodePicture with the preview box's size against the
-// same call at full size, and against a plain full decode through libjpeg as the reference, all in
-// one run on the same file. Each case runs in a process of its own, spawned afresh rather than
+// same call at full size, decodePreview at the box's size, and the row reader a conversion uses,
+// against a plain full decode through libjpeg as the reference, all in one run on the same file. Each case runs in a process of its own, spawned afresh rather than
 // forked, so that its peak resident memory (VmHWM) is its own: the mark never goes down within a
 // process, and a forked child would start out with the parent's pages.
 //
@@ -28,6 +28,7 @@
 
 #include "photo.h"
 #include "platform/codecs/picture_decoder.h"
+#include "platform/codecs/picture_rows.h"
 
 extern char** environ;
 
@@ -86,6 +87,20 @@ long peakResidentKib()
     return -1;
 }
 
+// A conversion's reading: every row of the picture once, through a single row buffer.
+Decoded everyRow(const std::vector<std::uint8_t>& bytes)
+{
+    const auto rows = codecs::openPictureRows(bytes);
+    if (!rows)
+        return {};
+    std::vector<std::uint8_t> row(static_cast<std::size_t>(rows->width()) * 3);
+    for (int y = 0; y < rows->height(); ++y) {
+        if (!rows->next(row.data()))
+            return {};
+    }
+    return {rows->width(), rows->height()};
+}
+
 // Prints "<width> <height> <peak KiB> <ms> <ms> ..." for the parent to read.
 int runCase(const std::string& name, const std::string& path, int runs)
 {
@@ -96,6 +111,11 @@ int runCase(const std::string& name, const std::string& path, int runs)
         const auto start = std::chrono::steady_clock::now();
         if (name == "libjpeg") {
             decoded = libjpegFullDecode(bytes);
+        } else if (name == "box") {
+            const codecs::Image image = codecs::decodePreview(bytes, kBoxWidth, kBoxHeight);
+            decoded = {image.width, image.height};
+        } else if (name == "rows") {
+            decoded = everyRow(bytes);
         } else {
             const codecs::Image image = name == "preview" ? codecs::decodePicture(bytes, kBoxWidth, kBoxHeight)
                                                           : codecs::decodePicture(bytes);
@@ -193,6 +213,8 @@ int main(int argc, char** argv)
     const Result baseline = measure(argv[0], "baseline", path, runs);
     const Result preview = measure(argv[0], "preview", path, runs);
     const Result full = measure(argv[0], "full", path, runs);
+    const Result box = measure(argv[0], "box", path, runs);
+    const Result rows = measure(argv[0], "rows", path, runs);
     const Result reference = measure(argv[0], "libjpeg", path, runs);
     if (made)
         std::filesystem::remove(path);
@@ -217,6 +239,8 @@ int main(int argc, char** argv)
     };
     row("decodePicture, fit 192 x 120", preview);
     row("decodePicture, full size", full);
+    row("decodePreview, 192 x 120 exactly", box);
+    row("openPictureRows, every row", rows);
     row("reference: libjpeg full decode", reference);
     std::printf("\npreview against full-size decodePicture: %.1fx faster, %.1fx less added memory\n",
                 full.medianMs / preview.medianMs,

@@ -149,7 +149,9 @@ TEST(PictureDecoderJpeg, WorkAndMemoryAreBoundedByWhatTheHeaderDeclares)
         // A million blocks, each with its DC coefficient in at least one bit: not in 600 bytes.
         {"8000 x 8000 declared on a few hundred bytes", withJpegSize(photo(64, 48, true), 8000, 8000), false},
         {"1024 x 1024 with 300 scans more", withRepeatedLastScan(progressive, 300), true},
-        {"1024 x 1024 with 3000 scans more", withRepeatedLastScan(progressive, 3000), false},
+        {"1024 x 1024 with 600 scans more", withRepeatedLastScan(progressive, 600), false},
+        // 131072 blocks a scan: 320 scans are within the bound on scans, not on the work.
+        {"4096 x 2048 with 320 scans more", withRepeatedLastScan(photo(4096, 2048, true), 320), false},
         // Its coefficients alone would take 1.6 GB.
         {"23000 x 23000", withJpegSize(progressive, 23000, 23000), false},
     };
@@ -316,7 +318,9 @@ Buffer gifWithoutClearCodes(int width, int height, const Buffer& indices)
         data.push_back(static_cast<std::uint8_t>(pending));
 
     Buffer gif = {'G', 'I', 'F', '8', '9', 'a'};
-    const auto put16le = [&](int v) { gif.insert(gif.end(), {static_cast<std::uint8_t>(v), static_cast<std::uint8_t>(v >> 8)}); };
+    const auto put16le = [&](int v) {
+        gif.insert(gif.end(), {static_cast<std::uint8_t>(v), static_cast<std::uint8_t>(v >> 8)});
+    };
     put16le(width);
     put16le(height);
     gif.insert(gif.end(), {0x81, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0});  // R, G, B, K
@@ -456,8 +460,8 @@ TEST(PictureDecoderTiff, LayoutsComeOutAsBgra)
     };
     const Case cases[] = {
         {"RGB, a row a strip", {.width = 3, .height = 2, .rows = rgbw}, {"RGB", "WKR"}},
-        {"RGB, LZW, one strip", {.width = 3, .height = 2, .compression = COMPRESSION_LZW, .rowsPerStrip = 2, .rows = rgbw},
-         {"RGB", "WKR"}},
+        {"RGB, LZW, one strip",
+         {.width = 3, .height = 2, .compression = COMPRESSION_LZW, .rowsPerStrip = 2, .rows = rgbw}, {"RGB", "WKR"}},
         {"stored bottom row first",
          {.width = 3, .height = 2, .orientation = ORIENTATION_BOTLEFT, .rows = rgbw}, {"WKR", "RGB"}},
         {"grey", {.width = 2, .height = 1, .samplesPerPixel = 1, .photometric = PHOTOMETRIC_MINISBLACK,
@@ -485,24 +489,32 @@ TEST(PictureDecoderTiff, LayoutsComeOutAsBgra)
 
 TEST(PictureDecoderBmp, ChannelsOfOtherWidthsAreRoundedTo8Bits)
 {
-    // 10 bits: 7 is 1.75 of 255 and 3 is 0.75; cutting the low bits would give 1 and 0.
-    const std::uint32_t wide = 7u << 20 | 3u << 10 | 1023u;
-    // 5 bits: 31 is full, 1 is 8.2.
-    const std::uint32_t narrow = 31u << 10 | 1u << 5 | 16u;
-    const Buffer pixels = {static_cast<std::uint8_t>(wide), static_cast<std::uint8_t>(wide >> 8),
-                           static_cast<std::uint8_t>(wide >> 16), static_cast<std::uint8_t>(wide >> 24),
-                           static_cast<std::uint8_t>(narrow), static_cast<std::uint8_t>(narrow >> 8), 0, 0};
-    const Image image = decodePicture(makeBmp({.width = 2, .height = 1, .bitsPerPixel = 32,
-                                               .compression = kBiBitfields,
-                                               .masks = {0x3FF00000, 0x000FFC00, 0x000003FF}, .pixels = pixels}));
-    ASSERT_EQ(image.width, 2);
-    EXPECT_EQ(pixel(image, 0, 0), (Colour{255, 1, 2, 255}));
-    ASSERT_FALSE(decodePicture(makeBmp({.width = 1, .height = 1, .bitsPerPixel = 16, .pixels = {0x30, 0x7C, 0, 0}}))
-                     .empty());
-    EXPECT_EQ(pixel(decodePicture(makeBmp({.width = 2, .height = 1, .bitsPerPixel = 32, .compression = kBiBitfields,
-                                           .masks = {0x7C00, 0x03E0, 0x001F}, .pixels = {pixels[4], pixels[5], 0, 0, 0, 0, 0, 0}})),
-                    0, 0),
-              (Colour{132, 8, 255, 255}));
+    const auto bytesOf = [](std::uint32_t pixel) {
+        return Buffer{static_cast<std::uint8_t>(pixel), static_cast<std::uint8_t>(pixel >> 8),
+                      static_cast<std::uint8_t>(pixel >> 16), static_cast<std::uint8_t>(pixel >> 24)};
+    };
+    struct Case {
+        const char* name;
+        std::vector<std::uint32_t> masks;  // red, green, blue
+        std::uint32_t pixel;
+        Colour expected;
+    };
+    const Case cases[] = {
+        // 7 is 1.75 of 255 and 3 is 0.75: cutting the low bits would give 1 and 0.
+        {"10 bits", {0x3FF00000, 0x000FFC00, 0x000003FF}, 7u << 20 | 3u << 10 | 1023u, {255, 1, 2, 255}},
+        // 31 is full, not 248; 1 is 8.2.
+        {"5 bits", {0x7C00, 0x03E0, 0x001F}, 31u << 10 | 1u << 5 | 16u, {132, 8, 255, 255}},
+        // 129 of 65535 is 0.502 of 255: rounded up, where cutting gives 0.
+        {"16 bits", {0xFFFF0000, 0x0000FFFF, 0}, 0x0081FFFFu, {0, 255, 1, 255}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Image image = decodePicture(makeBmp({.width = 1, .height = 1, .bitsPerPixel = 32,
+                                                   .compression = kBiBitfields, .masks = c.masks,
+                                                   .pixels = bytesOf(c.pixel)}));
+        ASSERT_FALSE(image.empty());
+        EXPECT_EQ(pixel(image, 0, 0), c.expected);
+    }
 }
 
 // A run-length bitmap whose data is only its end mark: 56 bytes for a transparent 10000 x 10000.

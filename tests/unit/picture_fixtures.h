@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -169,7 +170,7 @@ inline const Buffer& photo(int width, int height, bool progressive = false)
         bool progressive;
         Buffer bytes;
     };
-    static std::vector<Kept> kept;
+    static std::deque<Kept> kept;  // a deque keeps earlier references valid as it grows
     for (const Kept& k : kept) {
         if (k.width == width && k.height == height && k.progressive == progressive)
             return k.bytes;
@@ -472,7 +473,8 @@ inline Buffer encodeTiff(const TiffSource& source)
             TiffOutput& o = *static_cast<TiffOutput*>(h);
             if (o.bytes.size() < o.at + static_cast<toff_t>(size))
                 o.bytes.resize(o.at + static_cast<toff_t>(size));
-            std::copy_n(static_cast<const std::uint8_t*>(data), size, o.bytes.begin() + static_cast<std::ptrdiff_t>(o.at));
+            std::copy_n(static_cast<const std::uint8_t*>(data), size,
+                        o.bytes.begin() + static_cast<std::ptrdiff_t>(o.at));
             o.at += static_cast<toff_t>(size);
             return size;
         },

@@ -109,7 +109,7 @@ TEST(PictureRows, OtherFormatsAsTheDecoderShowsThemOverWhite)
 TEST(PictureRows, RefusedOrBroken)
 {
     const Buffer cmyk = encodeJpeg({.width = 8, .height = 8, .input = JCS_CMYK, .stored = JCS_CMYK,
-                                    .quadrants = {{{255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}, {9, 9, 9, 9}}}});
+                                    .quadrants = {{{255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}, {9}}}});
     EXPECT_EQ(codecs::openPictureRows(cmyk), nullptr);
     EXPECT_EQ(codecs::openPictureRows(Buffer{'B', 'M'}), nullptr);
     EXPECT_EQ(codecs::openPictureRows(Buffer{}), nullptr);

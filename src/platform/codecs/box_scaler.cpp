@@ -15,11 +15,13 @@ BoxScaler::BoxScaler(int sourceWidth, int sourceHeight, int width, int height)
     : sourceWidth_(sourceWidth), sourceHeight_(sourceHeight)
 {
     const std::int64_t w = sourceWidth, wide = width;
+    columns_.reserve(static_cast<std::size_t>(w + wide));  // each boundary of either kind adds one
     for (std::int64_t x = 0; x < w; ++x) {
         const std::int64_t from = x * wide, to = (x + 1) * wide;
         for (std::int64_t i = from / w; i < wide && i * w < to; ++i) {
             const std::int64_t overlap = std::min(to, (i + 1) * w) - std::max(from, i * w);
-            columns_.push_back({x, i, static_cast<std::uint64_t>(overlap)});
+            columns_.push_back({static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(i),
+                                static_cast<std::uint32_t>(overlap)});
         }
     }
     colours_.resize(static_cast<std::size_t>(sourceWidth) * 3);
@@ -43,12 +45,24 @@ void BoxScaler::addRow(const std::uint8_t* bgra)
     }
     const std::int64_t h = sourceHeight_, high = image_.height;
     const std::int64_t from = sourceRow_ * high, to = (sourceRow_ + 1) * high;
+    // A source row stretched over several target rows makes every one of them that it covers
+    // whole the same: the first is computed, the others copied.
+    const std::size_t stride = static_cast<std::size_t>(image_.width) * 4;
+    std::int64_t wholeRow = -1;
     for (std::int64_t j = from / h; j < high && j * h < to; ++j) {
+        const bool whole = j * h >= from && (j + 1) * h <= to;
+        if (whole && wholeRow >= 0) {
+            std::copy_n(image_.bgra.data() + wholeRow * stride, stride, image_.bgra.data() + j * stride);
+            continue;
+        }
         const auto overlap = static_cast<std::uint64_t>(std::min(to, (j + 1) * h) - std::max(from, j * h));
         for (std::size_t k = 0; k < colours_.size(); ++k)
             columnSums_[k] += overlap * colours_[k];
-        if ((j + 1) * h <= to)
+        if ((j + 1) * h <= to) {
             finishRow(j);
+            if (whole)
+                wholeRow = j;
+        }
     }
     ++sourceRow_;
 }
@@ -56,8 +70,8 @@ void BoxScaler::addRow(const std::uint8_t* bgra)
 void BoxScaler::finishRow(std::int64_t targetRow)
 {
     for (const Share& share : columns_) {
-        const std::uint64_t* from = columnSums_.data() + share.source * 3;
-        std::uint64_t* to = sums_.data() + share.target * 3;
+        const std::uint64_t* from = columnSums_.data() + std::size_t{share.source} * 3;
+        std::uint64_t* to = sums_.data() + std::size_t{share.target} * 3;
         for (int c = 0; c < 3; ++c)
             to[c] += share.weight * from[c];
     }

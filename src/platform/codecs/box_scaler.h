@@ -20,10 +20,11 @@ public:
     Image take() { return std::move(image_); }
 
 private:
+    // Every count here is below kMaxPicturePixels.
     struct Share {
-        std::int64_t source;  // source column
-        std::int64_t target;  // target column
-        std::uint64_t weight;
+        std::uint32_t source;  // source column
+        std::uint32_t target;  // target column
+        std::uint32_t weight;
     };
 
     void finishRow(std::int64_t targetRow);

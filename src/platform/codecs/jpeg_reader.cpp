@@ -35,6 +35,10 @@ void onOutputMessage(j_common_ptr) {}  // warnings about corrupt data are not wo
 // A 100-megapixel progressive photo with the usual ten scans needs about 13 million; a baseline
 // picture as large as a bitmap file can hold (1.4 gigapixels, 4:2:0) about 34 million.
 constexpr std::uint64_t kMaxBlockScans = 40'000'000;
+// Each scan also costs its own setting up, whatever its size: a small picture with thousands of
+// scans stays within the bound above and still takes seconds. Real encoders write about a dozen;
+// libjpeg-turbo's own tools stop at the same number.
+constexpr int kMaxScans = 500;
 
 struct Progress {
     jpeg_progress_mgr pub;
@@ -55,7 +59,7 @@ void onProgress(j_common_ptr codec)
         const jpeg_component_info* component = decoder->cur_comp_info[i];
         progress->work += std::uint64_t{component->width_in_blocks} * component->height_in_blocks;
     }
-    if (progress->work > kMaxBlockScans)
+    if (progress->work > kMaxBlockScans || progress->scan > kMaxScans)
         codec->err->error_exit(codec);
 }
 

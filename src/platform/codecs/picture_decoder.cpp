@@ -52,7 +52,8 @@ std::unique_ptr<RowSource> openPicture(ByteSpan bytes, const JpegUse& use)
         return openJpeg(bytes, use);
     if (startsWith(bytes, kBmpMagic))
         return openBmp(bytes);
-    if (std::any_of(kTiffMagics.begin(), kTiffMagics.end(), [&](const auto& magic) { return startsWith(bytes, magic); }))
+    const auto isTiff = [&](const auto& magic) { return startsWith(bytes, magic); };
+    if (std::any_of(kTiffMagics.begin(), kTiffMagics.end(), isTiff))
         return openTiff(bytes);
     if (startsWith(bytes, kPngMagic))
         return openPng(bytes);

@@ -42,13 +42,16 @@ inline constexpr std::int64_t kMaxPicturePixels = 100'000'000;
 // still covers that size on both sides, which makes a preview of a camera photo several times
 // cheaper in time and memory. Other formats always come at their full size.
 //
-// A JPEG cut short gives the whole picture with the missing part grey, as libjpeg fills it in.
+// A JPEG cut short gives the whole picture with the missing part grey, as libjpeg fills it in; a
+// progressive one only while it still holds an eighth of a byte for every 8 x 8 block, the least
+// any real file needs.
 Image decodePicture(std::span<const std::uint8_t> bytes, int fitWidth = 0, int fitHeight = 0);
 
 // The picture in the bytes stretched to exactly width x height, each pixel the average of the
 // source pixels under it (the look of a halftone stretch), drawn over white, so every A is 255 and
 // the result can be shown 1:1 with no further scaling. Only the result and a few rows of the source
-// are held while decoding, whatever the picture's own size. Empty when the bytes hold no picture
+// are held while decoding, whatever the picture's own size (a TIFF strip at a time; interlaced PNG
+// and GIF, whose rows come out of order, as far as their data goes). Empty when the bytes hold no picture
 // decodePicture would read, or when width x height is not positive or over kMaxPicturePixels. A JPEG
 // is first reduced by libjpeg as decodePicture does for a fit box of width x height.
 Image decodePreview(std::span<const std::uint8_t> bytes, int width, int height);
