@@ -12,6 +12,8 @@
 #include <unistd.h>
 
 #include "app/app.h"
+#include "fakes/fake_clock.h"
+#include "fakes/fake_media.h"
 #include "fakes/fake_window_runtime.h"
 #include "pictures/scan.h"
 #include "platform/posix/posix_files.h"
@@ -76,8 +78,10 @@ int main(int argc, char** argv)
 
     posix::PosixFiles files(drives);
     NoSystem system;
-    FakeWindowRuntime ui;  // the scan touches no window
-    App app{.state = {}, .ui = ui, .files = files, .system = system, .folders = {}};
+    FakeWindowRuntime ui;  // the scan touches no window, no media and no clock
+    FakeMedia media;
+    FakeClock clock;
+    App app{.state = {}, .ui = ui, .files = files, .system = system, .folders = {}, .media = media, .clock = clock};
     std::int64_t found = 0;
     const double ours = median(5, [&] {
         app.state.sourceFolder = "D:\\tree";

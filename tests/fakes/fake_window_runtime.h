@@ -34,7 +34,9 @@ public:
     platform::Colour tipTextColour = 0;
     std::map<platform::ControlId, Bytes> pictures;
     std::optional<Text> nextChosenFile;  // what the user picks in the next file dialog
+    TextList nextChosenFiles;            // and in the next multiple-file dialog
     std::vector<platform::FileDialogSettings> dialogsShown;
+    int refreshes = 0;
     Text fatalError;
     bool failLoading = false;
 
@@ -66,8 +68,21 @@ public:
     platform::Point windowPosition(platform::WindowId window) override { return positions[window]; }
     void moveWindow(platform::WindowId window, platform::Point topLeft) override { positions[window] = topLeft; }
     void setFixedDialogFrame(platform::WindowId) override {}
+    void refreshWindow(platform::WindowId) override { ++refreshes; }
+    std::int32_t nativeHandle(platform::WindowId window) override { return window == platform::WindowId::Main ? 0x1F2 : 0; }
 
     void setCaption(platform::ControlId control, const Text& text) override { captions[control] = text; }
+    // What the logic set, or else the design's start text.
+    Text caption(platform::ControlId control) override
+    {
+        if (const auto set = captions.find(control); set != captions.end()) return set->second;
+        for (const platform::WindowDesign* design : {&mainwin::design, &aboutwin::design}) {
+            for (const auto& row : design->controls) {
+                if (row.id == control) return row.text;
+            }
+        }
+        return {};
+    }
     void setTextColour(platform::ControlId control, platform::Colour colour) override { textColours[control] = colour; }
     void setVisible(platform::ControlId control, bool shown) override { visible[control] = shown; }
     void setLeft(platform::ControlId control, int left) override { lefts[control] = left; }
@@ -82,6 +97,11 @@ public:
     {
         dialogsShown.push_back(settings);
         return nextChosenFile;
+    }
+    TextList chooseFiles(const platform::FileDialogSettings& settings) override
+    {
+        dialogsShown.push_back(settings);
+        return nextChosenFiles;
     }
     void setTabPage(platform::ControlId tabControl, int index) override { tabPages[tabControl] = index; }
 

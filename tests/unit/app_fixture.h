@@ -7,6 +7,9 @@
 #include <fstream>
 
 #include "app/app.h"
+#include "app/lifecycle.h"
+#include "fakes/fake_clock.h"
+#include "fakes/fake_media.h"
 #include "fakes/fake_system.h"
 #include "fakes/fake_window_runtime.h"
 #include "platform/posix/posix_files.h"
@@ -18,7 +21,17 @@ protected:
     posix::PosixFiles files{drives.path()};
     FakeSystem system{files};
     FakeWindowRuntime ui;
-    App app{.state = {}, .ui = ui, .files = files, .system = system, .folders = resolveFolders(system)};
+    FakeMedia media;
+    FakeClock clock;
+    App app{.state = {},
+            .ui = ui,
+            .files = files,
+            .system = system,
+            .folders = resolveFolders(system),
+            .media = media,
+            .clock = clock};
+
+    AppFixture() { initState(app); }
 
     // Each file holds its own path, so bytes shown in a box tell which file they came from.
     void makeFile(const Text& path)

@@ -58,13 +58,13 @@ TEST_F(LifecycleTest, WithoutAFixedDriveDTheFilesLiveInTheUserProfile)
 TEST_F(LifecycleTest, RunEndsWithExitCodeZeroOrMinusOneWhenTheWindowCannotBeMade)
 {
     FakeWindowRuntime working;
-    EXPECT_EQ(runApplication(working, files, system), 0);
+    EXPECT_EQ(runApplication(working, files, system, media, clock), 0);
     EXPECT_EQ(working.created, std::vector{WindowId::Main});
     EXPECT_TRUE(working.fatalError.empty());
 
     FakeWindowRuntime broken;
     broken.failLoading = true;
-    EXPECT_EQ(runApplication(broken, files, system), -1);
+    EXPECT_EQ(runApplication(broken, files, system, media, clock), -1);
     EXPECT_EQ(broken.fatalError, "运行时出错!\r\n\r\n错误信息：载入启动窗口失败\r\n");
 }
 
@@ -89,7 +89,14 @@ TEST_F(LifecycleTest, ClosingTakesTheAboutWindowAlongWhetherOpenOrNot)
     EXPECT_EQ(ui.closed, std::vector{WindowId::About});
 
     FakeWindowRuntime second;
-    App other{.state = {}, .ui = second, .files = files, .system = system, .folders = app.folders};
+    App other{.state = {},
+              .ui = second,
+              .files = files,
+              .system = system,
+              .folders = app.folders,
+              .media = media,
+              .clock = clock};
+    initState(other);
     WiredEvents otherEvents{other};
     second.setEventSink(&otherEvents);
     second.loadWindow(WindowId::About);

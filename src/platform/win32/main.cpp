@@ -3,7 +3,9 @@
 #include <commctrl.h>
 
 #include "app/lifecycle.h"
+#include "platform/win32/win32_clock.h"
 #include "platform/win32/win32_files.h"
+#include "platform/win32/win32_media.h"
 #include "platform/win32/win32_system.h"
 #include "platform/win32/win32_window_runtime.h"
 #include "ui/about_window.h"
@@ -33,5 +35,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
     win32::Win32WindowRuntime ui(instance, designs);
     win32::Win32Files files;
     win32::Win32System system;
-    return runApplication(ui, files, system);
+    win32::Win32Media media;
+    win32::Win32Clock clock;
+    return runApplication(ui, files, system, media, clock);
 }

@@ -205,7 +205,8 @@ LRESULT CALLBACK pictureBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM l
 LRESULT CALLBACK buttonMouseProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR)
 {
     if (message == WM_MOUSEMOVE) report(hwnd, Event::PointerMove);
-    if (message == WM_RBUTTONDOWN) report(hwnd, Event::RightPress);
+    // Buttons ask for double-clicks, so a quick second press arrives as one: a press all the same.
+    if (message == WM_RBUTTONDOWN || message == WM_RBUTTONDBLCLK) report(hwnd, Event::RightPress);
     return DefSubclassProc(hwnd, message, wParam, lParam);
 }
 

@@ -29,8 +29,11 @@ public:
     platform::Point windowPosition(platform::WindowId window) override;
     void moveWindow(platform::WindowId window, platform::Point topLeft) override;
     void setFixedDialogFrame(platform::WindowId window) override;
+    void refreshWindow(platform::WindowId window) override;
+    std::int32_t nativeHandle(platform::WindowId window) override;
 
     void setCaption(platform::ControlId control, const Text& text) override;
+    Text caption(platform::ControlId control) override;
     void setTextColour(platform::ControlId control, platform::Colour colour) override;
     void setVisible(platform::ControlId control, bool visible) override;
     void setLeft(platform::ControlId control, int left) override;
@@ -39,6 +42,7 @@ public:
     bool isVisible(platform::ControlId control) override;
     void setPicture(platform::ControlId pictureBox, const Bytes& pictureFile) override;
     std::optional<Text> chooseFile(platform::ControlId dialog, const platform::FileDialogSettings& settings) override;
+    TextList chooseFiles(const platform::FileDialogSettings& settings) override;
     void setTabPage(platform::ControlId tabControl, int index) override;
 
     void addTip(platform::ControlId control, const Text& text, bool balloon, bool centred) override;
