@@ -7,6 +7,7 @@
 #include <chrono>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/window_design.h"
 
@@ -43,6 +44,11 @@ private:
     PROCESS_INFORMATION process_{};
     HWND main_ = nullptr;
 };
+
+// Removes a folder with everything in it, read-only files included.
+void removeTree(const std::string& path);
+// Every file below a folder, as paths relative to it, in listing order.
+std::vector<std::string> filesUnder(const std::string& path);
 
 // Places are relative to the parent's client area, sizes are outer sizes.
 RECT placeInParent(HWND control);

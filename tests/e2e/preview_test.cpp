@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <fstream>
 #include <string>
@@ -39,46 +40,6 @@ void writeBitmap(const std::string& path, COLORREF colour)
         file[i + 2] = GetRValue(colour);
     }
     std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(file.data()), file.size());
-}
-
-void removeTree(const std::string& path)
-{
-    WIN32_FIND_DATAA entry;
-    HANDLE search = FindFirstFileA((path + "\\*").c_str(), &entry);
-    if (search != INVALID_HANDLE_VALUE) {
-        do {
-            const std::string name = entry.cFileName;
-            if (name == "." || name == "..") continue;
-            const std::string child = path + "\\" + name;
-            if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-                removeTree(child);
-            } else {
-                SetFileAttributesA(child.c_str(), FILE_ATTRIBUTE_NORMAL);
-                DeleteFileA(child.c_str());
-            }
-        } while (FindNextFileA(search, &entry));
-        FindClose(search);
-    }
-    RemoveDirectoryA(path.c_str());
-}
-
-std::vector<std::string> filesUnder(const std::string& path)
-{
-    std::vector<std::string> found;
-    WIN32_FIND_DATAA entry;
-    HANDLE search = FindFirstFileA((path + "\\*").c_str(), &entry);
-    if (search == INVALID_HANDLE_VALUE) return found;
-    do {
-        const std::string name = entry.cFileName;
-        if (name == "." || name == "..") continue;
-        if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-            for (const std::string& inner : filesUnder(path + "\\" + name)) found.push_back(name + "\\" + inner);
-        } else {
-            found.push_back(name);
-        }
-    } while (FindNextFileA(search, &entry));
-    FindClose(search);
-    return found;
 }
 
 bool isFile(const std::string& path)
@@ -119,6 +80,23 @@ protected:
     {
         return screenPixel(program.control(box), 90, 55);
     }
+    // 图片框2 slides across 图片框1, which clips it: look at the middle of the part that shows,
+    // once enough of it does.
+    static COLORREF upcomingColour(const Program& program)
+    {
+        HWND box = program.control(mainwin::图片框2);
+        HWND under = program.control(mainwin::图片框1);
+        RECT client;
+        GetClientRect(under, &client);
+        int left = 0;
+        waitFor([&] {
+            left = placeInParent(box).left;
+            return left >= -140 && left <= client.right - 50;
+        });
+        const int from = std::max(left + 10, 0);
+        const int to = std::min(left + 182, static_cast<int>(client.right));
+        return screenPixel(under, (from + to) / 2, 55);
+    }
 };
 
 TEST_F(PreviewTest, FirstStartUnpacksThePictureFolderAndLeavesNoArchive)
@@ -150,9 +128,9 @@ TEST_F(PreviewTest, RotationRunsFromStartUpAndTheSourcesSwitch)
     makeWallpapers();
     Program program;
     ASSERT_TRUE(statusIs(program, "3－1 1.bmp")) << status(program);
-    EXPECT_EQ(centreOf(program, mainwin::图片框2), RGB(0, 255, 0));
+    EXPECT_EQ(upcomingColour(program), RGB(0, 255, 0));
     EXPECT_TRUE(statusIs(program, "3－2 2.bmp", 8s)) << status(program);
-    EXPECT_EQ(centreOf(program, mainwin::图片框2), RGB(0, 0, 255));
+    EXPECT_EQ(upcomingColour(program), RGB(0, 0, 255));
 
     program.click(program.control(mainwin::按钮2));  // tp(+): the rotation goes on in the pack
     EXPECT_TRUE(waitFor([&] { return status(program).rfind("6－", 0) == 0; })) << status(program);
