@@ -13,6 +13,7 @@
 
 #include "app/app.h"
 #include "fakes/fake_clock.h"
+#include "fakes/fake_desktop.h"
 #include "fakes/fake_media.h"
 #include "fakes/fake_window_runtime.h"
 #include "pictures/scan.h"
@@ -78,10 +79,18 @@ int main(int argc, char** argv)
 
     posix::PosixFiles files(drives);
     NoSystem system;
-    FakeWindowRuntime ui;  // the scan touches no window, no media and no clock
+    FakeWindowRuntime ui;  // the scan touches no window, desktop, media or clock
+    FakeDesktop desktop;
     FakeMedia media;
     FakeClock clock;
-    App app{.state = {}, .ui = ui, .files = files, .system = system, .folders = {}, .media = media, .clock = clock};
+    App app{.state = {},
+            .ui = ui,
+            .files = files,
+            .system = system,
+            .desktop = desktop,
+            .media = media,
+            .clock = clock,
+            .folders = {}};
     std::int64_t found = 0;
     const double ours = median(5, [&] {
         app.state.sourceFolder = "D:\\tree";

@@ -8,6 +8,7 @@
 #include "music/random_draw.h"
 #include "packs/folders.h"
 #include "platform/clock.h"
+#include "platform/desktop.h"
 #include "platform/files.h"
 #include "platform/media.h"
 #include "platform/system.h"
@@ -44,9 +45,10 @@ struct App {
     platform::WindowRuntime& ui;
     platform::Files& files;
     platform::System& system;
-    Folders folders;  // fixed for the run
+    platform::Desktop& desktop;
     platform::Media& media;
     platform::Clock& clock;
+    Folders folders;  // fixed for the run
 };
 
 // Every event handler has this shape; the wiring table connects them to events.

@@ -42,15 +42,16 @@ void releaseState(App& app)
 }
 
 int runApplication(platform::WindowRuntime& ui, platform::Files& files, platform::System& system,
-                   platform::Media& media, platform::Clock& clock)
+                   platform::Desktop& desktop, platform::Media& media, platform::Clock& clock)
 {
     App app{.state = {},
             .ui = ui,
             .files = files,
             .system = system,
-            .folders = resolveFolders(system),
+            .desktop = desktop,
             .media = media,
-            .clock = clock};
+            .clock = clock,
+            .folders = resolveFolders(system)};
     initState(app);
     WiredEvents events(app);
     ui.setEventSink(&events);

@@ -8,6 +8,7 @@
 #include "ui/about_window.h"
 #include "ui/hover_tip.h"
 #include "ui/main_window.h"
+#include "wallpaper/wallpaper.h"
 
 using platform::Event;
 using platform::kWindowItself;
@@ -34,6 +35,9 @@ const Wire kWires[] = {
     {WindowId::Main, mainwin::按钮9, Event::Click, chooseCustomPicture},
     {WindowId::Main, mainwin::时钟1, Event::Tick, rotationTick},
     {WindowId::Main, mainwin::时钟2, Event::Tick, fastTick},
+    {WindowId::Main, mainwin::图片框1, Event::DoubleClick, [](App& app) { selectPicture(app, mainwin::图片框1); }},
+    {WindowId::Main, mainwin::图片框2, Event::DoubleClick, [](App& app) { selectPicture(app, mainwin::图片框2); }},
+    {WindowId::Main, mainwin::图片框3, Event::DoubleClick, applyWallpaper},
     {WindowId::About, kWindowItself, Event::Created, aboutCreated},
     {WindowId::About, aboutwin::标签2, Event::LeftPress, closeAbout},
 };

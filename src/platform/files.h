@@ -2,7 +2,9 @@
 // Failures are reported as results, never shown.
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <span>
 
 #include "platform/folder_listing.h"
 #include "text/text.h"
@@ -14,6 +16,16 @@ struct LocalTime {
     int year = 1980, month = 1, day = 1, hour = 0, minute = 0, second = 0;
 };
 
+// A file written piece by piece at any offset, for layouts that are filled in back to front.
+class OutputFile {
+public:
+    virtual ~OutputFile() = default;  // closes what finish() did not; the file stays as it is
+
+    virtual bool writeAt(std::uint64_t offset, std::span<const std::uint8_t> bytes) = 0;
+    // Stores everything on the disk and closes the file: false when any byte did not get there.
+    virtual bool finish() = 0;
+};
+
 class Files {
 public:
     virtual ~Files() = default;
@@ -22,6 +34,11 @@ public:
     virtual Bytes readFile(const Text& path) = 0;  // empty on any failure
     virtual bool writeFile(const Text& path, const Bytes& bytes) = 0;  // creates or cuts to zero first
     virtual bool deleteFile(const Text& path) = 0;
+    // Creates the file or cuts it to zero; nothing when it cannot be made.
+    virtual std::unique_ptr<OutputFile> createFile(const Text& path) = 0;
+    // Puts the file `from` in the place of `to` in one step: whoever reads `to` finds either the old
+    // file whole or the new one. A read-only or locked `to` stays, and so does `from`.
+    virtual bool replaceFile(const Text& from, const Text& to) = 0;
     // Removes what it can; a file in use stays with the folders above it.
     virtual bool deleteTree(const Text& path) = 0;
 

@@ -157,52 +157,41 @@ void Program::pointerMove(HWND control) const
     SendMessageA(control, WM_MOUSEMOVE, 0, MAKELPARAM(1, 1));
 }
 
+void Program::doubleClick(HWND control) const
+{
+    PostMessageA(control, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(2, 2));
+}
+
+void Program::mouseDoubleClickAt(HWND window, POINT point) const
+{
+    ClientToScreen(window, &point);
+    SetCursorPos(point.x, point.y);
+    INPUT inputs[4]{};
+    for (int i = 0; i < 4; ++i) {
+        inputs[i].type = INPUT_MOUSE;
+        inputs[i].mi.dwFlags = i % 2 == 0 ? MOUSEEVENTF_LEFTDOWN : MOUSEEVENTF_LEFTUP;
+    }
+    SendInput(4, inputs, sizeof(INPUT));
+}
+
+bool Program::chooseInFileDialog(const char* title, const std::string& path) const
+{
+    HWND dialog = nullptr;
+    if (!waitFor([&] { return (dialog = findWindow(title)) != nullptr; })) return false;
+    HWND nameBox = GetDlgItem(dialog, 0x47C);  // the file name box of the Explorer-style dialog
+    if (!nameBox) nameBox = GetDlgItem(dialog, 0x480);
+    if (!nameBox) return false;
+    SendMessageA(nameBox, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(path.c_str()));
+    PostMessageA(dialog, WM_COMMAND, IDOK, 0);
+    return waitFor([&] { return !IsWindow(dialog); });
+}
+
 HWND Program::focus() const
 {
     GUITHREADINFO info{};
     info.cbSize = sizeof info;
     GetGUIThreadInfo(process_.dwThreadId, &info);
     return info.hwndFocus;
-}
-
-void removeTree(const std::string& path)
-{
-    WIN32_FIND_DATAA entry;
-    HANDLE search = FindFirstFileA((path + "\\*").c_str(), &entry);
-    if (search != INVALID_HANDLE_VALUE) {
-        do {
-            const std::string name = entry.cFileName;
-            if (name == "." || name == "..") continue;
-            const std::string child = path + "\\" + name;
-            if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-                removeTree(child);
-            } else {
-                SetFileAttributesA(child.c_str(), FILE_ATTRIBUTE_NORMAL);
-                DeleteFileA(child.c_str());
-            }
-        } while (FindNextFileA(search, &entry));
-        FindClose(search);
-    }
-    RemoveDirectoryA(path.c_str());
-}
-
-std::vector<std::string> filesUnder(const std::string& path)
-{
-    std::vector<std::string> found;
-    WIN32_FIND_DATAA entry;
-    HANDLE search = FindFirstFileA((path + "\\*").c_str(), &entry);
-    if (search == INVALID_HANDLE_VALUE) return found;
-    do {
-        const std::string name = entry.cFileName;
-        if (name == "." || name == "..") continue;
-        if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-            for (const std::string& inner : filesUnder(path + "\\" + name)) found.push_back(name + "\\" + inner);
-        } else {
-            found.push_back(name);
-        }
-    } while (FindNextFileA(search, &entry));
-    FindClose(search);
-    return found;
 }
 
 RECT placeInParent(HWND control)

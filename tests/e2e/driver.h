@@ -7,7 +7,6 @@
 #include <chrono>
 #include <functional>
 #include <string>
-#include <vector>
 
 #include "platform/window_design.h"
 
@@ -38,17 +37,18 @@ public:
     void press(HWND control) const;  // left button down only
     void key(HWND target, WPARAM virtualKey) const;
     void pointerMove(HWND control) const;
+    void doubleClick(HWND control) const;  // the message alone, at the control's top-left corner
+    // A real double-click of the mouse at a point of a window's client area: the system decides
+    // which window gets it.
+    void mouseDoubleClickAt(HWND window, POINT point) const;
+    // Waits for the program's open-file dialog with this title and chooses the path in it.
+    bool chooseInFileDialog(const char* title, const std::string& path) const;
     HWND focus() const;
 
 private:
     PROCESS_INFORMATION process_{};
     HWND main_ = nullptr;
 };
-
-// Removes a folder with everything in it, read-only files included.
-void removeTree(const std::string& path);
-// Every file below a folder, as paths relative to it, in listing order.
-std::vector<std::string> filesUnder(const std::string& path);
 
 // Places are relative to the parent's client area, sizes are outer sizes.
 RECT placeInParent(HWND control);

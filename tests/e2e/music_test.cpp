@@ -2,11 +2,11 @@
 
 #include <windows.h>
 
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "driver.h"
+#include "machine_files.h"
 #include "ui/main_window.h"
 #include "wave_file.h"
 
@@ -21,7 +21,7 @@ class MusicTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        removeTree("D:\\jingx");
+        clearProgramFolders();
         removeTree(kSongs);
     }
     void TearDown() override { SetUp(); }
@@ -38,10 +38,8 @@ protected:
 
     static void writeSong(const std::string& name, std::uint32_t milliseconds)
     {
-        const std::vector<std::uint8_t> bytes = silentWave(milliseconds);
         CreateDirectoryA(kSongs, nullptr);
-        std::ofstream(std::string(kSongs) + "\\" + name, std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+        writeBytes(std::string(kSongs) + "\\" + name, silentWave(milliseconds));
     }
 
     // The right press opens the multiple-file dialog inside the handler, so it is posted.

@@ -9,54 +9,18 @@
 #include <vector>
 
 #include "driver.h"
+#include "machine_files.h"
 #include "ui/main_window.h"
 
 namespace {
 
 using namespace e2e;
 
-const std::string kWallpapers = "C:\\windows\\Web\\Wallpaper";
-
-// A solid 24-bit bitmap, so a box's pixels tell which file it shows.
-void writeBitmap(const std::string& path, COLORREF colour)
-{
-    const int width = 8, height = 8, row = width * 3;
-    std::vector<std::uint8_t> file(54 + row * height);
-    auto put32 = [&](int at, std::uint32_t value) {
-        for (int i = 0; i < 4; ++i) file[at + i] = static_cast<std::uint8_t>(value >> (8 * i));
-    };
-    file[0] = 'B';
-    file[1] = 'M';
-    put32(2, static_cast<std::uint32_t>(file.size()));
-    put32(10, 54);
-    put32(14, 40);
-    put32(18, width);
-    put32(22, height);
-    file[26] = 1;
-    file[28] = 24;
-    for (int i = 54; i < static_cast<int>(file.size()); i += 3) {
-        file[i] = GetBValue(colour);
-        file[i + 1] = GetGValue(colour);
-        file[i + 2] = GetRValue(colour);
-    }
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(file.data()), file.size());
-}
-
-bool isFile(const std::string& path)
-{
-    const DWORD attributes = GetFileAttributesA(path.c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
-}
-
 class PreviewTest : public ::testing::Test {
 protected:
     // Every test starts from an empty drive D: and an empty Windows wallpaper folder.
-    void SetUp() override
-    {
-        removeTree("D:\\jingx");
-        removeTree(kWallpapers);
-    }
-    void TearDown() override { SetUp(); }
+    void SetUp() override { clearProgramFolders(); }
+    void TearDown() override { clearProgramFolders(); }
 
     // One picture per folder level, so the listing order of no file system can change the list:
     // 1.bmp red, s\2.bmp green, s\t\3.bmp blue.
@@ -173,14 +137,7 @@ TEST_F(PreviewTest, CustomPictureFromTheDialogStopsThePreview)
     ASSERT_TRUE(statusIs(program, "3－1 1.bmp"));
     // The dialog is modal inside the click, so the click is posted rather than sent.
     PostMessageA(program.control(mainwin::按钮9), BM_CLICK, 0, 0);
-    HWND dialog = nullptr;
-    ASSERT_TRUE(waitFor([&] { return (dialog = program.findWindow(" 请选择您喜欢的图片......")) != nullptr; }));
-    const std::string chosen = kWallpapers + "\\s\\t\\3.bmp";
-    HWND nameBox = GetDlgItem(dialog, 0x47C);  // the file name box of the Explorer-style dialog
-    if (!nameBox) nameBox = GetDlgItem(dialog, 0x480);
-    ASSERT_NE(nameBox, nullptr);
-    SendMessageA(nameBox, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(chosen.c_str()));
-    PostMessageA(dialog, WM_COMMAND, IDOK, 0);
+    ASSERT_TRUE(program.chooseInFileDialog(" 请选择您喜欢的图片......", kWallpapers + "\\s\\t\\3.bmp"));
 
     EXPECT_TRUE(statusIs(program, "自定图片－ 3.bmp")) << status(program);
     EXPECT_TRUE(waitFor([&] { return centreOf(program, mainwin::图片框1) == RGB(0, 0, 255); }, 2s));

@@ -9,6 +9,7 @@
 #include "app/app.h"
 #include "app/lifecycle.h"
 #include "fakes/fake_clock.h"
+#include "fakes/fake_desktop.h"
 #include "fakes/fake_media.h"
 #include "fakes/fake_system.h"
 #include "fakes/fake_window_runtime.h"
@@ -21,15 +22,17 @@ protected:
     posix::PosixFiles files{drives.path()};
     FakeSystem system{files};
     FakeWindowRuntime ui;
+    FakeDesktop desktop;
     FakeMedia media;
     FakeClock clock;
     App app{.state = {},
             .ui = ui,
             .files = files,
             .system = system,
-            .folders = resolveFolders(system),
+            .desktop = desktop,
             .media = media,
-            .clock = clock};
+            .clock = clock,
+            .folders = resolveFolders(system)};
 
     AppFixture() { initState(app); }
 

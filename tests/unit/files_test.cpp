@@ -40,8 +40,44 @@ TEST_P(FilesTest, FailuresAreResultsNotSurprises)
 {
     EXPECT_FALSE(files.exists(at("missing")));
     EXPECT_TRUE(files.readFile(at("missing")).empty());
+    subject.makeFolder(at("folder"));
+    EXPECT_TRUE(files.readFile(at("folder")).empty());
+    EXPECT_FALSE(files.writeFile(at("folder"), Bytes{1}));
     EXPECT_FALSE(files.writeFile(at("no-such-folder\\x.bin"), Bytes{1}));
     EXPECT_FALSE(files.deleteTree(at("missing")));
+}
+
+TEST_P(FilesTest, OutputFileTakesPiecesInAnyOrder)
+{
+    ASSERT_TRUE(files.writeFile(at("out.bin"), Bytes(100, 9)));
+    auto out = files.createFile(at("out.bin"));  // cut to zero, like writeFile
+    ASSERT_TRUE(out);
+    const Bytes last{4, 5}, first{1, 2, 3};
+    EXPECT_TRUE(out->writeAt(3, last));
+    EXPECT_TRUE(out->writeAt(0, first));
+    EXPECT_TRUE(out->finish());
+    EXPECT_EQ(files.readFile(at("out.bin")), (Bytes{1, 2, 3, 4, 5}));
+
+    EXPECT_FALSE(files.createFile(at("no-such-folder\\x.bin")));
+}
+
+TEST_P(FilesTest, ReplaceIsAllOrNothing)
+{
+    ASSERT_TRUE(files.writeFile(at("new.bin"), Bytes{1}));
+    ASSERT_TRUE(files.writeFile(at("old.bin"), Bytes{2}));
+    EXPECT_TRUE(files.replaceFile(at("new.bin"), at("old.bin")));
+    EXPECT_EQ(files.readFile(at("old.bin")), Bytes{1});
+    EXPECT_FALSE(files.exists(at("new.bin")));
+
+    ASSERT_TRUE(files.writeFile(at("fresh.bin"), Bytes{3}));
+    EXPECT_TRUE(files.replaceFile(at("fresh.bin"), at("missing.bin")));
+    EXPECT_EQ(files.readFile(at("missing.bin")), Bytes{3});
+
+    ASSERT_TRUE(files.writeFile(at("again.bin"), Bytes{4}));
+    subject.makeReadOnly(at("old.bin"));
+    EXPECT_FALSE(files.replaceFile(at("again.bin"), at("old.bin")));
+    EXPECT_EQ(files.readFile(at("old.bin")), Bytes{1});
+    EXPECT_EQ(files.readFile(at("again.bin")), Bytes{4});
 }
 
 TEST_P(FilesTest, DeleteTreeTakesNestedAndReadOnlyFiles)

@@ -58,13 +58,13 @@ TEST_F(LifecycleTest, WithoutAFixedDriveDTheFilesLiveInTheUserProfile)
 TEST_F(LifecycleTest, RunEndsWithExitCodeZeroOrMinusOneWhenTheWindowCannotBeMade)
 {
     FakeWindowRuntime working;
-    EXPECT_EQ(runApplication(working, files, system, media, clock), 0);
+    EXPECT_EQ(runApplication(working, files, system, desktop, media, clock), 0);
     EXPECT_EQ(working.created, std::vector{WindowId::Main});
     EXPECT_TRUE(working.fatalError.empty());
 
     FakeWindowRuntime broken;
     broken.failLoading = true;
-    EXPECT_EQ(runApplication(broken, files, system, media, clock), -1);
+    EXPECT_EQ(runApplication(broken, files, system, desktop, media, clock), -1);
     EXPECT_EQ(broken.fatalError, "运行时出错!\r\n\r\n错误信息：载入启动窗口失败\r\n");
 }
 
@@ -93,9 +93,10 @@ TEST_F(LifecycleTest, ClosingTakesTheAboutWindowAlongWhetherOpenOrNot)
               .ui = second,
               .files = files,
               .system = system,
-              .folders = app.folders,
+              .desktop = desktop,
               .media = media,
-              .clock = clock};
+              .clock = clock,
+              .folders = app.folders};
     initState(other);
     WiredEvents otherEvents{other};
     second.setEventSink(&otherEvents);

@@ -5,7 +5,6 @@
 #include <chrono>
 #include <ctime>
 #include <fstream>
-#include <iterator>
 #include <vector>
 
 namespace posix {
@@ -44,10 +43,16 @@ bool PosixFiles::exists(const Text& path)
 
 Bytes PosixFiles::readFile(const Text& path)
 {
-    std::ifstream in(hostPath(path), std::ios::binary);
-    if (!in) return {};
-    Bytes bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return in.bad() ? Bytes{} : bytes;
+    const fs::path host = hostPath(path);
+    std::error_code error;
+    // A folder opens as a stream on Linux, and reading it then throws.
+    if (!fs::is_regular_file(host, error)) return {};
+    const auto size = fs::file_size(host, error);
+    std::ifstream in(host, std::ios::binary);
+    if (error || !in) return {};
+    Bytes bytes(static_cast<std::size_t>(size));
+    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    return in.gcount() == static_cast<std::streamsize>(bytes.size()) ? bytes : Bytes{};
 }
 
 bool PosixFiles::writeFile(const Text& path, const Bytes& bytes)
@@ -63,6 +68,48 @@ bool PosixFiles::deleteFile(const Text& path)
     const fs::path host = hostPath(path);
     std::error_code error;
     return !fs::is_directory(fs::symlink_status(host, error)) && fs::remove(host, error);
+}
+
+namespace {
+
+class PosixOutputFile final : public platform::OutputFile {
+public:
+    explicit PosixOutputFile(std::ofstream out) : out_(std::move(out)) {}
+
+    bool writeAt(std::uint64_t offset, std::span<const std::uint8_t> bytes) override
+    {
+        out_.seekp(static_cast<std::streamoff>(offset));
+        out_.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        return static_cast<bool>(out_);
+    }
+
+    bool finish() override
+    {
+        out_.close();
+        return static_cast<bool>(out_);
+    }
+
+private:
+    std::ofstream out_;
+};
+
+}  // namespace
+
+std::unique_ptr<platform::OutputFile> PosixFiles::createFile(const Text& path)
+{
+    std::ofstream out(hostPath(path), std::ios::binary | std::ios::trunc);
+    if (!out) return nullptr;
+    return std::make_unique<PosixOutputFile>(std::move(out));
+}
+
+bool PosixFiles::replaceFile(const Text& from, const Text& to)
+{
+    const fs::path target = hostPath(to);
+    std::error_code error;
+    const fs::file_status status = fs::status(target, error);
+    if (fs::exists(status) && (status.permissions() & fs::perms::owner_write) == fs::perms::none) return false;
+    fs::rename(hostPath(from), target, error);
+    return !error;
 }
 
 bool PosixFiles::deleteTree(const Text& path)

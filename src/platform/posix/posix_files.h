@@ -18,6 +18,9 @@ public:
     Bytes readFile(const Text& path) override;
     bool writeFile(const Text& path, const Bytes& bytes) override;
     bool deleteFile(const Text& path) override;
+    std::unique_ptr<platform::OutputFile> createFile(const Text& path) override;
+    // Like Windows, refuses to replace a read-only file, which POSIX would allow.
+    bool replaceFile(const Text& from, const Text& to) override;
     bool deleteTree(const Text& path) override;
     bool isFolder(const Text& path) override;
     bool isFolderLink(const Text& path) override;

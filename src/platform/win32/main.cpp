@@ -4,6 +4,7 @@
 
 #include "app/lifecycle.h"
 #include "platform/win32/win32_clock.h"
+#include "platform/win32/win32_desktop.h"
 #include "platform/win32/win32_files.h"
 #include "platform/win32/win32_media.h"
 #include "platform/win32/win32_system.h"
@@ -35,7 +36,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
     win32::Win32WindowRuntime ui(instance, designs);
     win32::Win32Files files;
     win32::Win32System system;
+    win32::Win32Desktop desktop;
     win32::Win32Media media;
     win32::Win32Clock clock;
-    return runApplication(ui, files, system, media, clock);
+    return runApplication(ui, files, system, desktop, media, clock);
 }

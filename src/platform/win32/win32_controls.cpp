@@ -180,6 +180,9 @@ LRESULT CALLBACK clearLabelProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM l
     LRESULT result = 0;
     if (handleCommon(hwnd, message, wParam, lParam, result)) return result;
     if (handlePaint<paintClearLabel>(hwnd, message, wParam, result)) return result;
+    // Only the text is drawn, so the pointer belongs to what lies beneath: a double-click on the
+    // wallpaper box's caption still reaches the box.
+    if (message == WM_NCHITTEST) return HTTRANSPARENT;
     return DefWindowProcA(hwnd, message, wParam, lParam);
 }
 

@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <algorithm>
+
 namespace win32 {
 
 namespace {
@@ -17,6 +19,12 @@ public:
     Handle& operator=(const Handle&) = delete;
     bool valid() const { return handle_ != INVALID_HANDLE_VALUE; }
     HANDLE get() const { return handle_; }
+    bool close()
+    {
+        const bool closed = CloseHandle(handle_) != 0;
+        handle_ = INVALID_HANDLE_VALUE;
+        return closed;
+    }
 
 private:
     HANDLE handle_;
@@ -62,6 +70,55 @@ bool Win32Files::writeFile(const Text& path, const Bytes& bytes)
 bool Win32Files::deleteFile(const Text& path)
 {
     return DeleteFileA(path.c_str()) != 0;
+}
+
+namespace {
+
+class Win32OutputFile final : public platform::OutputFile {
+public:
+    explicit Win32OutputFile(HANDLE file) : file_(file) {}
+
+    bool writeAt(std::uint64_t offset, std::span<const std::uint8_t> bytes) override
+    {
+        if (!file_.valid()) return false;
+        LARGE_INTEGER at;
+        at.QuadPart = static_cast<LONGLONG>(offset);
+        if (!SetFilePointerEx(file_.get(), at, nullptr, FILE_BEGIN)) return false;
+        while (!bytes.empty()) {
+            const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1u << 30));
+            DWORD written = 0;
+            if (!WriteFile(file_.get(), bytes.data(), chunk, &written, nullptr) || written == 0) return false;
+            bytes = bytes.subspan(written);
+        }
+        return true;
+    }
+
+    bool finish() override
+    {
+        if (!file_.valid()) return false;
+        const bool stored = FlushFileBuffers(file_.get()) != 0;
+        return file_.close() && stored;
+    }
+
+private:
+    Handle file_;
+};
+
+}  // namespace
+
+std::unique_ptr<platform::OutputFile> Win32Files::createFile(const Text& path)
+{
+    HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return nullptr;
+    return std::make_unique<Win32OutputFile>(file);
+}
+
+bool Win32Files::replaceFile(const Text& from, const Text& to)
+{
+    // Windows refuses to replace a read-only file by itself; Wine run by root would not.
+    const DWORD attributes = GetFileAttributesA(to.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)) return false;
+    return MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
 }
 
 bool Win32Files::deleteTree(const Text& path)

@@ -1,0 +1,131 @@
+// The wallpaper conversion of a camera photo beside the tools a user would reach for: libjpeg-turbo's
+// own `djpeg -bmp` and ImageMagick's `convert`, all in one run on the same file. Every run is a
+// fresh process, timed from spawn to exit, its peak resident memory taken from the kernel
+// (ru_maxrss). Our bitmap's pixels are checked against djpeg's.
+//
+//   bench_convert [picture.jpg] [runs]
+//
+// Without a picture, a 6000 x 4000 photo-like JPEG (quality 90) is made in the temporary folder.
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "photo.h"
+#include "platform/posix/posix_files.h"
+#include "wallpaper/bmp_file.h"
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The child: our conversion through the program's own file facility, the folder as drive T:.
+int convertHere(const char* folder)
+{
+    posix::PosixFiles files(folder);
+    return convertPictureToBmp(files, "T:\\photo.jpg", "T:\\ours.bmp") == 1 ? 0 : 1;
+}
+
+struct Run {
+    double ms;
+    double peakMib;
+};
+
+Run runOnce(const std::vector<std::string>& command)
+{
+    std::vector<char*> argv;
+    for (const std::string& word : command) argv.push_back(const_cast<char*>(word.c_str()));
+    argv.push_back(nullptr);
+    const auto start = std::chrono::steady_clock::now();
+    pid_t child = 0;
+    if (posix_spawnp(&child, argv[0], nullptr, nullptr, argv.data(), environ) != 0) {
+        std::perror(argv[0]);
+        std::exit(1);
+    }
+    int status = 0;
+    rusage usage{};
+    wait4(child, &status, 0, &usage);
+    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        std::fprintf(stderr, "%s failed\n", argv[0]);
+        std::exit(1);
+    }
+    return {ms, usage.ru_maxrss / 1024.0};
+}
+
+struct Result {
+    double medianMs, minMs, peakMib;
+};
+
+Result measure(const std::vector<std::string>& command, int runs)
+{
+    std::vector<Run> all;
+    for (int i = 0; i < runs; ++i) all.push_back(runOnce(command));
+    std::sort(all.begin(), all.end(), [](const Run& a, const Run& b) { return a.ms < b.ms; });
+    double peak = 0;
+    for (const Run& run : all) peak = std::max(peak, run.peakMib);
+    return {all[all.size() / 2].ms, all.front().ms, peak};
+}
+
+std::vector<char> pixelsOf(const fs::path& bmp)
+{
+    std::ifstream in(bmp, std::ios::binary);
+    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (bytes.size() < 54) return {};
+    const auto offset = static_cast<unsigned char>(bytes[10]) | static_cast<unsigned char>(bytes[11]) << 8;
+    return std::vector<char>(bytes.begin() + offset, bytes.end());
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc == 3 && std::strcmp(argv[1], "--convert") == 0) return convertHere(argv[2]);
+
+    const fs::path folder = fs::temp_directory_path() / ("jingx-bench-convert-" + std::to_string(getpid()));
+    const fs::path drive = folder / "T";
+    fs::create_directories(drive);
+    const fs::path photo = drive / "photo.jpg";
+    const bool made = argc < 2 || std::strlen(argv[1]) == 0;
+    if (made) {
+        std::printf("making a 6000 x 4000 photo-like JPEG, quality 90 ...\n");
+        writePhoto(photo.string(), 6000, 4000);
+    } else {
+        fs::copy_file(argv[1], photo);
+    }
+    const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
+    const std::string self = fs::canonical("/proc/self/exe").string();
+
+    const Result ours = measure({self, "--convert", folder.string()}, runs);
+    const Result djpeg = measure({"djpeg", "-bmp", "-outfile", (drive / "djpeg.bmp").string(), photo.string()}, runs);
+    const Result magick = measure({"/usr/bin/convert", photo.string(), "bmp3:" + (drive / "magick.bmp").string()}, runs);
+    const bool same = pixelsOf(drive / "ours.bmp") == pixelsOf(drive / "djpeg.bmp");
+
+    std::printf("\npicture: %s (%.1f MB), %d runs each, every run a fresh process\n",
+                made ? "made, 6000 x 4000" : argv[1], fs::file_size(photo) / 1e6, runs);
+    std::printf("%-32s %10s %10s %10s %9s %9s\n", "tool", "median ms", "min ms", "peak MiB", "time/djpeg",
+                "mem/djpeg");
+    const auto row = [&](const char* name, const Result& r) {
+        std::printf("%-32s %10.1f %10.1f %10.1f %8.2fx %8.2fx\n", name, r.medianMs, r.minMs, r.peakMib,
+                    r.medianMs / djpeg.medianMs, r.peakMib / djpeg.peakMib);
+    };
+    row("convertPictureToBmp", ours);
+    row("djpeg -bmp", djpeg);
+    row("ImageMagick convert to bmp3", magick);
+    std::printf("\nour bitmap's pixels %s djpeg's\n", same ? "are identical to" : "DIFFER from");
+    fs::remove_all(folder);
+    return same ? 0 : 1;
+}

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "platform/desktop.h"
+
+namespace win32 {
+
+class Win32Desktop final : public platform::Desktop {
+public:
+    bool setDesktopWallpaper(const Text& bitmapPath, int style) override;
+};
+
+}  // namespace win32

@@ -1,0 +1,76 @@
+#include "wallpaper/bmp_file.h"
+
+#include <vector>
+
+#include "platform/codecs/picture_rows.h"
+
+namespace {
+
+constexpr std::uint32_t kHeadersSize = 54;
+constexpr std::uint64_t kLargestFile = 0xFFFFFFFF;  // the file header counts the size in 32 bits
+
+void put16(std::uint8_t* at, std::uint32_t value)
+{
+    at[0] = static_cast<std::uint8_t>(value);
+    at[1] = static_cast<std::uint8_t>(value >> 8);
+}
+
+void put32(std::uint8_t* at, std::uint32_t value)
+{
+    put16(at, value);
+    put16(at + 2, value >> 16);
+}
+
+bool writeRows(platform::OutputFile& out, codecs::PictureRows& rows)
+{
+    const int height = rows.height();
+    const std::uint64_t stride = bmpStride(rows.width());
+    if (!out.writeAt(0, bmpHeaders(rows.width(), height))) return false;
+    std::vector<std::uint8_t> row(stride, 0);  // the padding stays 0
+    for (int y = 0; y < height; ++y) {
+        const std::uint64_t bottomUp = static_cast<std::uint64_t>(height - 1 - y);
+        if (!rows.next(row.data()) || !out.writeAt(kHeadersSize + bottomUp * stride, row)) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::uint64_t bmpStride(int width)
+{
+    return (3 * static_cast<std::uint64_t>(width) + 3) / 4 * 4;
+}
+
+std::array<std::uint8_t, 54> bmpHeaders(int width, int height)
+{
+    std::array<std::uint8_t, 54> headers{};
+    std::uint8_t* h = headers.data();
+    h[0] = 'B';
+    h[1] = 'M';
+    put32(h + 2, static_cast<std::uint32_t>(kHeadersSize + static_cast<std::uint64_t>(height) * bmpStride(width)));
+    put32(h + 10, kHeadersSize);
+    put32(h + 14, 40);
+    put32(h + 18, static_cast<std::uint32_t>(width));
+    put32(h + 22, static_cast<std::uint32_t>(height));  // positive: bottom-up
+    put16(h + 26, 1);
+    put16(h + 28, 24);
+    return headers;  // no compression, no sizes or resolutions, no colour table: all 0
+}
+
+int convertPictureToBmp(platform::Files& files, const Text& source, const Text& target)
+{
+    if (source.empty() || target.empty() || !files.exists(source)) return 0;
+    const Bytes bytes = files.readFile(source);
+    const std::unique_ptr<codecs::PictureRows> rows = codecs::openPictureRows(bytes);
+    if (!rows || rows->width() <= 0 || rows->height() <= 0) return 0;
+    if (kHeadersSize + static_cast<std::uint64_t>(rows->height()) * bmpStride(rows->width()) > kLargestFile) return 0;
+
+    const Text part = target + ".part";
+    std::unique_ptr<platform::OutputFile> out = files.createFile(part);
+    if (!out) return 0;
+    const bool complete = writeRows(*out, *rows) && out->finish();
+    out.reset();
+    if (complete && files.replaceFile(part, target)) return 1;
+    files.deleteFile(part);
+    return 0;
+}

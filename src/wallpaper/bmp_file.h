@@ -1,0 +1,19 @@
+// The wallpaper bitmap: an uncompressed 24-bit Windows BMP, rows bottom-up, with no colour table.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "platform/files.h"
+
+// Each row is padded to whole 4-byte words.
+std::uint64_t bmpStride(int width);
+// The file header and the 40-byte picture header in front of the rows.
+std::array<std::uint8_t, 54> bmpHeaders(int width, int height);
+
+// Decodes the picture at source, whatever its name says it is, and writes it to target as such a
+// bitmap: 1 on success, 0 on failure. The bitmap is built beside target and put in its place only
+// when complete, so a failure (no picture, broken data, a full disk, a bitmap of 4 GiB or more, a
+// target that cannot be replaced) leaves the old target whole and nothing else behind. Rows are
+// written as they are decoded; a JPEG never needs the whole picture in memory.
+int convertPictureToBmp(platform::Files& files, const Text& source, const Text& target);

@@ -1,0 +1,133 @@
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "driver.h"
+#include "machine_files.h"
+#include "ui/main_window.h"
+
+namespace {
+
+using namespace e2e;
+using Bytes = std::vector<std::uint8_t>;
+
+const std::string kBitmap = "D:\\jingx\\tp\\zmbj.bmp";
+
+// Two photos of the picture pack and what `djpeg -bmp` makes of them, put beside the tests by
+// the build.
+std::string picture(const char* name)
+{
+    return std::string(JINGX_E2E_PICTURES) + "\\" + name;
+}
+
+std::uint32_t le32(const Bytes& b, std::size_t at)
+{
+    return b[at] | b[at + 1] << 8 | b[at + 2] << 16 | static_cast<std::uint32_t>(b[at + 3]) << 24;
+}
+
+struct Bitmap {
+    std::uint32_t width = 0, height = 0, bitsPerPixel = 0;
+    std::vector<Bytes> rows;  // bottom row first, without the filler
+};
+
+Bitmap readBitmap(const Bytes& file)
+{
+    Bitmap bitmap;
+    if (file.size() < 54 || file[0] != 'B' || file[1] != 'M') return bitmap;
+    bitmap.width = le32(file, 18);
+    bitmap.height = le32(file, 22);
+    bitmap.bitsPerPixel = file[28];
+    const std::size_t stride = (3 * bitmap.width + 3) / 4 * 4;
+    for (std::uint32_t y = 0; y < bitmap.height && le32(file, 10) + (y + 1) * stride <= file.size(); ++y) {
+        const auto row = file.begin() + le32(file, 10) + y * stride;
+        bitmap.rows.emplace_back(row, row + 3 * bitmap.width);
+    }
+    return bitmap;
+}
+
+std::string desktopSetting(const char* name)
+{
+    char value[1024] = {};
+    DWORD size = sizeof value - 1;
+    RegGetValueA(HKEY_CURRENT_USER, "Control Panel\\Desktop", name, RRF_RT_REG_SZ, nullptr, value, &size);
+    return value;
+}
+
+class WallpaperTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        clearProgramFolders();
+        RegDeleteKeyValueA(HKEY_CURRENT_USER, "Control Panel\\Desktop", "Wallpaper");
+    }
+    void TearDown() override { clearProgramFolders(); }
+
+    static std::string status(const Program& program) { return caption(program.control(mainwin::标签1)); }
+    static bool desktopShows(const std::string& path)
+    {
+        return waitFor([&] { return desktopSetting("Wallpaper") == path; }, 20s);
+    }
+};
+
+TEST_F(WallpaperTest, TheChosenPreviewBecomesTheStretchedDesktopWallpaper)
+{
+    // One photo per folder level, so the listing order of no file system changes the list.
+    CreateDirectoryA("C:\\windows\\Web", nullptr);
+    CreateDirectoryA(kWallpapers.c_str(), nullptr);
+    CreateDirectoryA((kWallpapers + "\\s").c_str(), nullptr);
+    CreateDirectoryA((kWallpapers + "\\s\\t").c_str(), nullptr);
+    const Bytes sea = readBytes(picture("3.jpg"));
+    ASSERT_FALSE(sea.empty());
+    writeBytes(kWallpapers + "\\sea.jpg", sea);
+    writeBytes(kWallpapers + "\\s\\hill.jpg", readBytes(picture("5.jpg")));
+    writeBytes(kWallpapers + "\\s\\t\\lake.jpg", readBytes(picture("5.jpg")));
+
+    Program program;
+    ASSERT_TRUE(waitFor([&] { return status(program) == "3－1 sea.jpg"; })) << status(program);
+    program.doubleClick(program.control(mainwin::图片框1));
+    // The rotation moves on before the wallpaper is applied; the choice stays.
+    ASSERT_TRUE(waitFor([&] { return status(program) == "3－2 hill.jpg"; }, 10s)) << status(program);
+    // Over the maker's line, a transparent label on the wallpaper box: the box takes the click.
+    HWND box = program.control(mainwin::图片框3);
+    const RECT line = placeInParent(program.control(mainwin::透明标签2));
+    program.mouseDoubleClickAt(box, {(line.left + line.right) / 2, (line.top + line.bottom) / 2});
+    ASSERT_TRUE(desktopShows(kBitmap)) << desktopSetting("Wallpaper");
+
+    EXPECT_EQ(readBytes("D:\\jingx\\tp\\sea.jpg"), sea);
+    const Bitmap made = readBitmap(readBytes(kBitmap));
+    const Bitmap reference = readBitmap(readBytes(picture("3.bmp")));
+    EXPECT_EQ(made.bitsPerPixel, 24u);
+    EXPECT_EQ(made.width, 2560u);
+    EXPECT_EQ(made.height, 1440u);
+    EXPECT_TRUE(made.rows == reference.rows);
+    EXPECT_EQ(desktopSetting("WallpaperStyle"), "2");
+    EXPECT_EQ(desktopSetting("TileWallpaper"), "2");
+}
+
+TEST_F(WallpaperTest, ABitmapChosenInTheDialogReachesTheDesktopToo)
+{
+    CreateDirectoryA("D:\\pics", nullptr);
+    writeBitmap("D:\\pics\\mine.bmp", RGB(10, 200, 30));
+    Program program;
+    PostMessageA(program.control(mainwin::按钮9), BM_CLICK, 0, 0);  // the dialog is modal inside the click
+    ASSERT_TRUE(program.chooseInFileDialog(" 请选择您喜欢的图片......", "D:\\pics\\mine.bmp"));
+    ASSERT_TRUE(waitFor([&] { return status(program) == "自定图片－ mine.bmp"; })) << status(program);
+    program.doubleClick(program.control(mainwin::图片框1));
+    program.doubleClick(program.control(mainwin::图片框3));
+    ASSERT_TRUE(desktopShows(kBitmap)) << desktopSetting("Wallpaper");
+
+    EXPECT_EQ(readBytes("D:\\jingx\\tp\\mine.bmp"), readBytes("D:\\pics\\mine.bmp"));
+    const Bitmap made = readBitmap(readBytes(kBitmap));
+    ASSERT_EQ(made.width, 8u);
+    ASSERT_EQ(made.rows.size(), 8u);
+    EXPECT_EQ(made.rows[0][0], 30);  // blue, green, red
+    EXPECT_EQ(made.rows[0][1], 200);
+    EXPECT_EQ(made.rows[0][2], 10);
+    removeTree("D:\\pics");
+}
+
+}  // namespace

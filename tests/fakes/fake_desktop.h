@@ -1,0 +1,26 @@
+// A desktop that keeps the wallpaper settings it is given, as the user's profile would.
+#pragma once
+
+#include <vector>
+
+#include "platform/desktop.h"
+
+class FakeDesktop final : public platform::Desktop {
+public:
+    struct Call {
+        Text path;
+        int style;
+    };
+    std::vector<Call> calls;  // every call, as made
+    Text wallpaper, wallpaperStyle, tileWallpaper;  // the stored settings
+
+    bool setDesktopWallpaper(const Text& bitmapPath, int style) override
+    {
+        calls.push_back({bitmapPath, style});
+        const Text styleText = intToText(style < 0 || style > 2 ? 0 : style);
+        wallpaper = bitmapPath;
+        wallpaperStyle = styleText;
+        tileWallpaper = styleText;
+        return true;
+    }
+};

@@ -1,0 +1,61 @@
+// Files that fail on demand where a real disk or a real lock would: a disk that fills up while a
+// file is being written, and a file that another program holds open.
+#pragma once
+
+#include <cstdint>
+#include <limits>
+
+#include "platform/files.h"
+
+class FaultyFiles final : public platform::Files {
+public:
+    explicit FaultyFiles(platform::Files& real) : real_(real) {}
+
+    std::uint64_t bytesLeftOnDisk = std::numeric_limits<std::uint64_t>::max();  // for output files
+    bool replaceRefused = false;
+
+    bool exists(const Text& path) override { return real_.exists(path); }
+    Bytes readFile(const Text& path) override { return real_.readFile(path); }
+    bool writeFile(const Text& path, const Bytes& bytes) override { return real_.writeFile(path, bytes); }
+    bool deleteFile(const Text& path) override { return real_.deleteFile(path); }
+    std::unique_ptr<platform::OutputFile> createFile(const Text& path) override
+    {
+        auto file = real_.createFile(path);
+        if (!file) return nullptr;
+        return std::make_unique<FillingFile>(std::move(file), bytesLeftOnDisk);
+    }
+    bool replaceFile(const Text& from, const Text& to) override
+    {
+        return !replaceRefused && real_.replaceFile(from, to);
+    }
+    bool deleteTree(const Text& path) override { return real_.deleteTree(path); }
+    bool isFolder(const Text& path) override { return real_.isFolder(path); }
+    bool isFolderLink(const Text& path) override { return real_.isFolderLink(path); }
+    bool createFolder(const Text& path) override { return real_.createFolder(path); }
+    bool setNormalAttributes(const Text& path) override { return real_.setNormalAttributes(path); }
+    bool setModifiedTime(const Text& path, const platform::LocalTime& time) override
+    {
+        return real_.setModifiedTime(path, time);
+    }
+    std::unique_ptr<platform::FolderListing> newListing() override { return real_.newListing(); }
+
+private:
+    // Stores what still fits, then fails, as a write to a full disk does.
+    class FillingFile final : public platform::OutputFile {
+    public:
+        FillingFile(std::unique_ptr<platform::OutputFile> real, std::uint64_t room) : real_(std::move(real)), room_(room) {}
+        bool writeAt(std::uint64_t offset, std::span<const std::uint8_t> bytes) override
+        {
+            const std::uint64_t fits = std::min<std::uint64_t>(bytes.size(), room_);
+            room_ -= fits;
+            return real_->writeAt(offset, bytes.first(static_cast<std::size_t>(fits))) && fits == bytes.size();
+        }
+        bool finish() override { return real_->finish(); }
+
+    private:
+        std::unique_ptr<platform::OutputFile> real_;
+        std::uint64_t room_;
+    };
+
+    platform::Files& real_;
+};

@@ -1,0 +1,97 @@
+// The desktop facility's contract, on the recording fake and, under Wine, on the real desktop.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+#include <memory>
+
+#include "fakes/fake_desktop.h"
+#include "temp_folder.h"
+#include "wallpaper/bmp_file.h"
+
+#ifdef _WIN32
+#include <windows.h>
+
+#include "platform/win32/win32_desktop.h"
+#endif
+
+namespace {
+
+struct Settings {
+    Text wallpaper, style, tile;
+    bool operator==(const Settings&) const = default;
+};
+
+struct DesktopUnderTest {
+    std::unique_ptr<platform::Desktop> desktop;
+    std::function<Settings()> stored;  // what the user's profile holds now
+};
+
+DesktopUnderTest makeFake()
+{
+    auto fake = std::make_unique<FakeDesktop>();
+    auto* raw = fake.get();
+    return {std::move(fake), [raw] { return Settings{raw->wallpaper, raw->wallpaperStyle, raw->tileWallpaper}; }};
+}
+
+#ifdef _WIN32
+Text registryText(const char* name)
+{
+    char value[1024] = {};
+    DWORD size = sizeof value - 1;
+    RegGetValueA(HKEY_CURRENT_USER, "Control Panel\\Desktop", name, RRF_RT_REG_SZ, nullptr, value, &size);
+    return value;
+}
+
+DesktopUnderTest makeWin32()
+{
+    return {std::make_unique<win32::Win32Desktop>(), [] {
+                return Settings{registryText("Wallpaper"), registryText("WallpaperStyle"), registryText("TileWallpaper")};
+            }};
+}
+#endif
+
+struct DesktopMaker {
+    const char* name;
+    DesktopUnderTest (*make)();
+};
+
+class DesktopTest : public ::testing::TestWithParam<DesktopMaker> {
+protected:
+    TempFolder folder;
+    DesktopUnderTest subject = GetParam().make();
+
+    // A real bitmap, so the desktop has something to show.
+    Text bitmap()
+    {
+        const auto path = folder.path() / "wall.bmp";
+        const auto headers = bmpHeaders(1, 1);
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(headers.data()), headers.size())
+            .write("\xff\x00\x00\x00", 4);
+        return path.string();
+    }
+};
+
+TEST_P(DesktopTest, StoresThePathAndTheStyleForPlacementAndTiling)
+{
+    const Text path = bitmap();
+    EXPECT_TRUE(subject.desktop->setDesktopWallpaper(path, 2));
+    EXPECT_EQ(subject.stored(), (Settings{path, "2", "2"}));
+    for (int outOfRange : {-1, 3}) {
+        EXPECT_TRUE(subject.desktop->setDesktopWallpaper(path, outOfRange));
+        EXPECT_EQ(subject.stored(), (Settings{path, "0", "0"}));
+    }
+}
+
+const DesktopMaker kMakers[] = {
+    {"fake", makeFake},
+#ifdef _WIN32
+    {"win32", makeWin32},
+#endif
+};
+
+INSTANTIATE_TEST_SUITE_P(All, DesktopTest, ::testing::ValuesIn(kMakers),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace

@@ -1,0 +1,232 @@
+// The fixtures: w1.jpg to w4.jpg are random 4:2:0 colour pictures 1 to 4 pixels wide and 3 high,
+// wN.bmp what `djpeg -bmp` makes of them; grey.jpg is a one-component JPEG; alpha-png.jpg is a
+// 2 x 2 PNG whose only opaque pixel is the red top-left one.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "app/wiring.h"
+#include "app_fixture.h"
+#include "fakes/faulty_files.h"
+#include "fixtures.h"
+#include "ui/main_window.h"
+#include "wallpaper/bmp_file.h"
+#include "wallpaper/wallpaper.h"
+
+namespace {
+
+using platform::Event;
+using platform::WindowId;
+
+std::uint32_t le32(const Bytes& b, std::size_t at)
+{
+    return b[at] | b[at + 1] << 8 | b[at + 2] << 16 | static_cast<std::uint32_t>(b[at + 3]) << 24;
+}
+
+// The pixel bytes of each row, bottom row first, without the filler.
+std::vector<Bytes> pixelRows(const Bytes& bmp)
+{
+    const std::uint32_t width = le32(bmp, 18), height = le32(bmp, 22), offset = le32(bmp, 10);
+    const std::size_t stride = (3 * width + 3) / 4 * 4;
+    std::vector<Bytes> rows;
+    for (std::uint32_t y = 0; y < height; ++y) {
+        const auto row = bmp.begin() + offset + y * stride;
+        rows.emplace_back(row, row + 3 * width);
+    }
+    return rows;
+}
+
+class WallpaperTest : public AppFixture {
+protected:
+    const Text source = "D:\\in\\picture.jpg";
+    const Text bitmap = "D:\\jingx\\tp\\zmbj.bmp";
+
+    void SetUp() override
+    {
+        files.createFolder("D:\\in");
+        files.createFolder("D:\\jingx");
+        files.createFolder("D:\\jingx\\tp");
+    }
+    Bytes convert(const Bytes& picture)
+    {
+        files.writeFile(source, picture);
+        EXPECT_EQ(convertPictureToBmp(files, source, bitmap), 1);
+        return files.readFile(bitmap);
+    }
+};
+
+TEST_F(WallpaperTest, BitmapLayoutMatchesDjpegForWidthsOneToFour)
+{
+    for (int width = 1; width <= 4; ++width) {
+        SCOPED_TRACE(width);
+        const Bytes bmp = convert(fixture("w" + std::to_string(width) + ".jpg"));
+        const std::uint32_t stride = (3 * width + 3) / 4 * 4;
+        ASSERT_EQ(bmp.size(), 54 + 3 * stride);
+        const std::array<std::uint8_t, 54> headers = bmpHeaders(width, 3);
+        EXPECT_TRUE(std::equal(headers.begin(), headers.end(), bmp.begin()));
+        // Every header field, spelled out.
+        const Bytes expected{'B', 'M', static_cast<std::uint8_t>(54 + 3 * stride), 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0,
+                             40, 0, 0, 0, static_cast<std::uint8_t>(width), 0, 0, 0, 3, 0, 0, 0, 1, 0, 24, 0};
+        EXPECT_TRUE(std::equal(expected.begin(), expected.end(), bmp.begin()));
+        EXPECT_TRUE(std::all_of(bmp.begin() + 30, bmp.begin() + 54, [](std::uint8_t b) { return b == 0; }));
+        EXPECT_EQ(pixelRows(bmp), pixelRows(fixture("w" + std::to_string(width) + ".bmp")));
+    }
+}
+
+TEST_F(WallpaperTest, GreyGivesEqualChannelsAndContentBeatsTheName)
+{
+    for (const std::vector<Bytes>& rows : {pixelRows(convert(fixture("grey.jpg")))}) {
+        ASSERT_EQ(rows.size(), 3u);
+        for (const Bytes& row : rows) {
+            for (std::size_t x = 0; x < row.size(); x += 3) {
+                EXPECT_TRUE(row[x] == row[x + 1] && row[x + 1] == row[x + 2]);
+            }
+        }
+        EXPECT_NE(rows.front(), rows.back());  // a gradient, not a flat grey
+    }
+    // A PNG called .jpg converts all the same, its transparent parts white.
+    const std::vector<Bytes> rows = pixelRows(convert(fixture("alpha-png.jpg")));
+    EXPECT_EQ(rows, (std::vector<Bytes>{{255, 255, 255, 255, 255, 255}, {0, 0, 255, 255, 255, 255}}));
+}
+
+// Sets the size in the frame header of a JPEG.
+Bytes withJpegSize(Bytes jpeg, int width, int height)
+{
+    for (std::size_t i = 2; i + 8 < jpeg.size(); ++i) {
+        if (jpeg[i] == 0xFF && (jpeg[i + 1] == 0xC0 || jpeg[i + 1] == 0xC2)) {
+            jpeg[i + 5] = static_cast<std::uint8_t>(height >> 8);
+            jpeg[i + 6] = static_cast<std::uint8_t>(height);
+            jpeg[i + 7] = static_cast<std::uint8_t>(width >> 8);
+            jpeg[i + 8] = static_cast<std::uint8_t>(width);
+            break;
+        }
+    }
+    return jpeg;
+}
+
+TEST_F(WallpaperTest, FailuresLeaveTheOldBitmapWholeAndNothingBehind)
+{
+    const Bytes old = convert(fixture("w2.jpg"));
+    const Bytes photo = fixture("w3.jpg");
+    FaultyFiles faulty(files);
+    const struct {
+        const char* what;
+        Bytes picture;
+        std::uint64_t room;
+        bool replaceRefused;
+    } cases[] = {
+        {"no picture at all", Bytes{'h', 'e', 'l', 'l', 'o'}, UINT64_MAX, false},
+        {"an empty file", Bytes{}, UINT64_MAX, false},
+        {"a JPEG cut inside its headers", Bytes(photo.begin(), photo.begin() + 100), UINT64_MAX, false},
+        {"a JPEG claiming 65535 x 65535", withJpegSize(photo, 65535, 65535), UINT64_MAX, false},
+        {"a bitmap of 4 GiB or more", withJpegSize(photo, 65500, 65500), UINT64_MAX, false},
+        {"a disk that fills up", photo, 60, false},
+        {"a bitmap locked by another program", photo, UINT64_MAX, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        files.writeFile(source, c.picture);
+        faulty.bytesLeftOnDisk = c.room;
+        faulty.replaceRefused = c.replaceRefused;
+        EXPECT_EQ(convertPictureToBmp(faulty, source, bitmap), 0);
+        EXPECT_EQ(files.readFile(bitmap), old);
+        EXPECT_FALSE(files.exists(bitmap + ".part"));
+    }
+    EXPECT_EQ(convertPictureToBmp(files, "D:\\in\\missing.jpg", bitmap), 0);
+    EXPECT_EQ(convertPictureToBmp(files, "", bitmap), 0);
+    EXPECT_EQ(convertPictureToBmp(files, source, ""), 0);
+    EXPECT_EQ(files.readFile(bitmap), old);
+}
+
+class ApplyTest : public WallpaperTest {
+protected:
+    WiredEvents events{app};
+    void SetUp() override
+    {
+        WallpaperTest::SetUp();
+        ui.setEventSink(&events);
+    }
+    void doubleClick(platform::ControlId box) { ui.fire(WindowId::Main, box, Event::DoubleClick); }
+};
+
+TEST_F(ApplyTest, TheChosenPictureIsCopiedConvertedAndHandedToTheDesktop)
+{
+    AppState& state = app.state;
+    state.currentPicturePath = "C:\\WINDOWS\\Web\\Wallpaper\\sea.jpg";
+    state.currentPictureBytes = fixture("w4.jpg");
+    state.nextPicturePath = "C:\\WINDOWS\\Web\\Wallpaper\\hill.jpg";
+    state.nextPictureBytes = fixture("w1.jpg");
+    doubleClick(mainwin::图片框1);
+    EXPECT_EQ(ui.pictures[mainwin::图片框3], fixture("w4.jpg"));
+
+    // The rotation moves on; the choice stays what it was.
+    state.currentPicturePath = "C:\\WINDOWS\\Web\\Wallpaper\\other.jpg";
+    state.currentPictureBytes = fixture("w2.jpg");
+    doubleClick(mainwin::图片框3);
+    EXPECT_EQ(files.readFile("D:\\jingx\\tp\\sea.jpg"), fixture("w4.jpg"));
+    EXPECT_EQ(pixelRows(files.readFile(bitmap)), pixelRows(fixture("w4.bmp")));
+    ASSERT_EQ(desktop.calls.size(), 1u);
+    EXPECT_EQ(desktop.calls[0].path, bitmap);
+    EXPECT_EQ(desktop.calls[0].style, 2);
+
+    // The upcoming picture can be chosen too, and a second apply repeats everything.
+    doubleClick(mainwin::图片框2);
+    EXPECT_EQ(state.selectedPicturePath, "C:\\WINDOWS\\Web\\Wallpaper\\hill.jpg");
+    EXPECT_EQ(ui.pictures[mainwin::图片框3], fixture("w1.jpg"));
+    doubleClick(mainwin::图片框3);
+    doubleClick(mainwin::图片框3);
+    EXPECT_EQ(pixelRows(files.readFile(bitmap)), pixelRows(fixture("w1.bmp")));
+    EXPECT_EQ(desktop.calls.size(), 3u);
+}
+
+TEST_F(ApplyTest, TheNameIsWhatFollowsTheLastBackslashThatBeginsACharacter)
+{
+#ifdef _WIN32
+    GTEST_SKIP() << "the test drive's std::filesystem on MinGW cannot make GBK names";
+#endif
+    // The second byte of 乗 is 0x5C, a backslash when read alone.
+    const struct {
+        Text path;
+        Text copy;
+    } cases[] = {
+        {"D:\\pics\\乗x.jpg", "D:\\jingx\\tp\\乗x.jpg"},
+        {"D:\\pics\\乗\\y.jpg", "D:\\jingx\\tp\\y.jpg"},
+        {"plain.jpg", "D:\\jingx\\tp\\plain.jpg"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        app.state.selectedPicturePath = c.path;
+        app.state.selectedPictureBytes = fixture("w1.jpg");
+        applyWallpaper(app);
+        EXPECT_EQ(files.readFile(c.copy), fixture("w1.jpg"));
+    }
+}
+
+TEST_F(ApplyTest, WithoutAUsableChoiceTheOldBitmapIsHandedOverAgain)
+{
+    const Bytes old = convert(fixture("w2.jpg"));
+    // Nothing chosen yet: the copy would be the folder itself.
+    doubleClick(mainwin::图片框3);
+    EXPECT_EQ(files.readFile(bitmap), old);
+    // The bitmap itself, chosen from a scan of the pack folder, is not converted again.
+    app.state.selectedPicturePath = "D:\\jingx\\tp\\ZMBJ.BMP";
+    app.state.selectedPictureBytes = old;
+    doubleClick(mainwin::图片框3);
+    EXPECT_EQ(files.readFile(bitmap), old);
+    // A file that is no picture.
+    app.state.selectedPicturePath = "D:\\in\\notes.jpg";
+    app.state.selectedPictureBytes = Bytes{'t', 'x', 't'};
+    doubleClick(mainwin::图片框3);
+    EXPECT_EQ(files.readFile(bitmap), old);
+    EXPECT_EQ(files.readFile("D:\\jingx\\tp\\notes.jpg"), (Bytes{'t', 'x', 't'}));
+
+    // No pack folder: no copy, nothing to convert, the desktop still gets the (missing) bitmap.
+    files.deleteTree("D:\\jingx\\tp");
+    app.state.selectedPictureBytes = fixture("w1.jpg");
+    doubleClick(mainwin::图片框3);
+    EXPECT_FALSE(files.exists("D:\\jingx\\tp"));
+    ASSERT_EQ(desktop.calls.size(), 4u);
+    EXPECT_EQ(desktop.calls.back().path, bitmap);
+}
+
+}  // namespace
