@@ -26,7 +26,9 @@ jingx_import(deps::minizip minizip/unzip.h libminizip.a minizip)
 jingx_import(deps::jpeg jpeglib.h libjpeg.a)
 jingx_import(deps::png png.h libpng16.a libpng.a png16 png)
 jingx_import(deps::gif gif_lib.h libgif.a gif)
-jingx_import(deps::tiff tiffio.h libtiff.a tiff)
+# Debian's static libtiff wants every codec it was built with (JBIG, WebP, Zstd, LERC...); its
+# shared one brings them along. The Windows prefix has the minimal static one only.
+jingx_import(deps::tiff tiffio.h tiff libtiff.a)
 
 set_property(TARGET deps::minizip APPEND PROPERTY INTERFACE_LINK_LIBRARIES deps::zlib)
 set_property(TARGET deps::png APPEND PROPERTY INTERFACE_LINK_LIBRARIES deps::zlib)

@@ -65,11 +65,18 @@ bool staysInside(const Text& name)
     return true;
 }
 
-Text withBackslashes(const char* zipName)
+// The entry's name as stored, however long (the format allows 65535 bytes), with '/' made '\\'.
+// minizip writes no terminating zero when the name fills the buffer, so the buffer is sized from
+// the name's recorded length and nothing relies on a zero; one inside the name ends it.
+bool entryName(unzFile zip, const unz_file_info& info, Text& name)
 {
-    Text name = zipName;
+    name.assign(info.size_filename, '\0');
+    unz_file_info again;  // minizip writes it whether asked or not
+    if (!name.empty() && unzGetCurrentFileInfo(zip, &again, name.data(), name.size(), nullptr, 0, nullptr, 0) != UNZ_OK)
+        return false;
+    name.resize(std::min(name.size(), name.find('\0')));
     std::replace(name.begin(), name.end(), '/', '\\');
-    return name;
+    return true;
 }
 
 bool readEntry(unzFile zip, uLong size, Bytes& content)
@@ -127,9 +134,11 @@ namespace {
 bool extractEntry(platform::Files& files, unzFile zip, const Text& target)
 {
     unz_file_info info;
-    char name[1024];
-    if (unzGetCurrentFileInfo(zip, &info, name, sizeof name, nullptr, 0, nullptr, 0) != UNZ_OK) return false;
-    Text relative = withBackslashes(name);
+    Text relative;
+    if (unzGetCurrentFileInfo(zip, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK ||
+        !entryName(zip, info, relative)) {
+        return false;
+    }
     const bool folderEntry = !relative.empty() && relative.back() == '\\';
     if (folderEntry) relative.pop_back();
     if (!staysInside(relative)) return false;

@@ -165,13 +165,27 @@ void Program::doubleClick(HWND control) const
 void Program::mouseDoubleClickAt(HWND window, POINT point) const
 {
     ClientToScreen(window, &point);
-    SetCursorPos(point.x, point.y);
-    INPUT inputs[4]{};
-    for (int i = 0; i < 4; ++i) {
-        inputs[i].type = INPUT_MOUSE;
-        inputs[i].mi.dwFlags = i % 2 == 0 ? MOUSEEVENTF_LEFTDOWN : MOUSEEVENTF_LEFTUP;
+    // Absolute places run from 0 to 65535 over the screen.
+    const auto send = [&](DWORD flags) {
+        INPUT input{};
+        input.type = INPUT_MOUSE;
+        input.mi.dx = MulDiv(point.x, 65535, GetSystemMetrics(SM_CXSCREEN) - 1);
+        input.mi.dy = MulDiv(point.y, 65535, GetSystemMetrics(SM_CYSCREEN) - 1);
+        input.mi.dwFlags = flags | MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+        SendInput(1, &input, sizeof input);
+    };
+    // The pointer settles first, or the press may reach whatever it was over before.
+    send(0);
+    waitFor([&] {
+        POINT at;
+        GetCursorPos(&at);
+        return at.x == point.x && at.y == point.y;
+    }, 2s);
+    Sleep(100);
+    for (int click = 0; click < 2; ++click) {
+        send(MOUSEEVENTF_LEFTDOWN);
+        send(MOUSEEVENTF_LEFTUP);
     }
-    SendInput(4, inputs, sizeof(INPUT));
 }
 
 bool Program::chooseInFileDialog(const char* title, const std::string& path) const

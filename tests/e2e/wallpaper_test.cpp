@@ -106,6 +106,8 @@ TEST_F(WallpaperTest, TheChosenPreviewBecomesTheStretchedDesktopWallpaper)
     EXPECT_TRUE(made.rows == reference.rows);
     EXPECT_EQ(desktopSetting("WallpaperStyle"), "2");
     EXPECT_EQ(desktopSetting("TileWallpaper"), "2");
+    // The program goes on: the rotation comes round to the first picture again.
+    EXPECT_TRUE(waitFor([&] { return status(program) == "3－1 sea.jpg"; }, 10s)) << status(program);
 }
 
 TEST_F(WallpaperTest, ABitmapChosenInTheDialogReachesTheDesktopToo)

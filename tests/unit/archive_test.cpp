@@ -91,8 +91,14 @@ TEST_F(ArchiveTest, MissingNamesGiveMinusOneAndBadArchivesZero)
 
 TEST_F(ArchiveTest, EntriesThatWouldLeaveTheTargetStopTheExtraction)
 {
-    for (const char* evil : {"../escaped.txt", "a/../../escaped.txt", "/abs.txt", "C:/drive.txt", "..\\escaped.txt"}) {
-        SCOPED_TRACE(evil);
+    // Names past 1024 bytes are read whole: a reader that stopped there would see only folders.
+    std::string deep;
+    for (int i = 0; i < 520; ++i) deep += "d/";
+    for (int i = 0; i < 521; ++i) deep += "../";
+    deep += "escaped.txt";
+    for (const char* evil :
+         {"../escaped.txt", "a/../../escaped.txt", "/abs.txt", "C:/drive.txt", "..\\escaped.txt", deep.c_str()}) {
+        SCOPED_TRACE(std::string(evil).substr(0, 40));
         makeArchive("C:\\t\\evil.zip", {{"first.txt", "kept"}, {evil, "bad"}, {"last.txt", "never"}});
         EXPECT_EQ(extractArchive(files, "C:\\t\\evil.zip", "D:\\in\\target"), 0);
         EXPECT_EQ(read("D:\\in\\target\\first.txt"), "kept");  // what came before stays

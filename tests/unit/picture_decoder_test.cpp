@@ -1,163 +1,17 @@
-// The picture decoder, fed with files that the real encoders write in the test (libjpeg, libpng,
-// giflib) and bitmaps laid out by hand, then with the same files cut short, damaged and made up.
+// The picture decoder, fed with the test's own pictures (picture_fixtures.h), then with the same
+// files cut short, damaged and made up, and the box-sized preview made from them.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <array>
-#include <bit>
-#include <cstdint>
-#include <cstdio>
-#include <cstdlib>
+#include <map>
 #include <random>
-#include <string>
-#include <vector>
 
-#include <gif_lib.h>
-#include <jpeglib.h>
-#include <png.h>
-#include <zlib.h>
-
+#include "picture_fixtures.h"
 #include "platform/codecs/picture_decoder.h"
 
 namespace {
 
+using namespace fixtures;
 using codecs::decodePicture;
-using codecs::Image;
-using Buffer = std::vector<std::uint8_t>;
-
-struct Colour {
-    int b, g, r, a;
-    bool operator==(const Colour&) const = default;
-};
-
-// Expected pictures are drawn as letters, one string a row, top row first.
-Colour colourOf(char letter)
-{
-    switch (letter) {
-    case 'R': return {0, 0, 255, 255};
-    case 'G': return {0, 255, 0, 255};
-    case 'B': return {255, 0, 0, 255};
-    case 'Y': return {0, 255, 255, 255};
-    case 'W': return {255, 255, 255, 255};
-    case 'K': return {0, 0, 0, 255};
-    case 'b': return {255, 0, 0, 128};  // half-transparent blue
-    case '.': return {255, 255, 255, 0};  // transparent, and white for whoever ignores alpha
-    default: ADD_FAILURE() << "no colour for '" << letter << "'"; return {};
-    }
-}
-
-Colour pixel(const Image& image, int x, int y)
-{
-    const std::uint8_t* p = image.bgra.data() + (static_cast<std::size_t>(y) * image.width + x) * 4;
-    return {p[0], p[1], p[2], p[3]};
-}
-
-std::vector<std::string> asLetters(const Image& image)
-{
-    static const std::string kLetters = "RGBYWKb.";
-    std::vector<std::string> rows;
-    for (int y = 0; y < image.height; ++y) {
-        std::string row;
-        for (int x = 0; x < image.width; ++x) {
-            const auto it = std::find_if(kLetters.begin(), kLetters.end(),
-                                         [&](char c) { return colourOf(c) == pixel(image, x, y); });
-            row += it == kLetters.end() ? '?' : *it;
-        }
-        rows.push_back(row);
-    }
-    return rows;
-}
-
-void expectWellFormed(const Image& image)
-{
-    if (image.empty()) {
-        EXPECT_EQ(image.width, 0);
-        EXPECT_EQ(image.height, 0);
-        EXPECT_TRUE(image.bgra.empty());
-    } else {
-        EXPECT_EQ(image.bgra.size(), static_cast<std::size_t>(image.width) * image.height * 4);
-    }
-}
-
-// ---- JPEG ---------------------------------------------------------------------------------------
-
-struct JpegSource {
-    int width = 0;
-    int height = 0;
-    J_COLOR_SPACE input = JCS_RGB;
-    J_COLOR_SPACE stored = JCS_UNKNOWN;  // the library's choice for `input`
-    bool adobeMarker = true;  // only looked at for CMYK
-    bool progressive = false;
-    // Samples of each quadrant: top left, top right, bottom left, bottom right.
-    std::array<std::array<std::uint8_t, 4>, 4> quadrants{};
-};
-
-int componentsOf(J_COLOR_SPACE space)
-{
-    return space == JCS_GRAYSCALE ? 1 : space == JCS_CMYK ? 4 : 3;
-}
-
-Buffer encodeJpeg(const JpegSource& source)
-{
-    jpeg_compress_struct encoder{};
-    jpeg_error_mgr errors{};
-    encoder.err = jpeg_std_error(&errors);
-    jpeg_create_compress(&encoder);
-    unsigned char* out = nullptr;
-    unsigned long outSize = 0;
-    jpeg_mem_dest(&encoder, &out, &outSize);
-    encoder.image_width = static_cast<JDIMENSION>(source.width);
-    encoder.image_height = static_cast<JDIMENSION>(source.height);
-    encoder.in_color_space = source.input;
-    encoder.input_components = componentsOf(source.input);
-    jpeg_set_defaults(&encoder);
-    jpeg_set_quality(&encoder, 95, TRUE);
-    if (source.stored != JCS_UNKNOWN)
-        jpeg_set_colorspace(&encoder, source.stored);
-    if (source.input == JCS_CMYK)
-        encoder.write_Adobe_marker = source.adobeMarker;
-    if (source.progressive)
-        jpeg_simple_progression(&encoder);
-    jpeg_start_compress(&encoder, TRUE);
-
-    const int components = encoder.input_components;
-    std::vector<JSAMPLE> row(static_cast<std::size_t>(source.width) * components);
-    while (encoder.next_scanline < encoder.image_height) {
-        const int y = static_cast<int>(encoder.next_scanline);
-        for (int x = 0; x < source.width; ++x) {
-            const auto& sample = source.quadrants[(y >= source.height / 2) * 2 + (x >= source.width / 2)];
-            std::copy_n(sample.begin(), components, row.begin() + x * components);
-        }
-        JSAMPROW rows[] = {row.data()};
-        jpeg_write_scanlines(&encoder, rows, 1);
-    }
-    jpeg_finish_compress(&encoder);
-    jpeg_destroy_compress(&encoder);
-    Buffer bytes(out, out + outSize);
-    std::free(out);
-    return bytes;
-}
-
-constexpr std::array<std::array<std::uint8_t, 4>, 4> kRgbQuadrants{{
-    {255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 255}}};
-
-// A quadrant's colour, checked at its centre with room for JPEG's loss.
-void expectQuadrants(const Image& image, const std::array<Colour, 4>& expected)
-{
-    ASSERT_FALSE(image.empty());
-    for (int q = 0; q < 4; ++q) {
-        const int x = image.width / 4 + (q % 2) * image.width / 2;
-        const int y = image.height / 4 + (q / 2) * image.height / 2;
-        const Colour got = pixel(image, x, y);
-        SCOPED_TRACE("quadrant " + std::to_string(q));
-        EXPECT_NEAR(got.b, expected[q].b, 8);
-        EXPECT_NEAR(got.g, expected[q].g, 8);
-        EXPECT_NEAR(got.r, expected[q].r, 8);
-        EXPECT_EQ(got.a, 255);
-    }
-}
-
-const std::array<Colour, 4> kRedGreenBlueWhite{colourOf('R'), colourOf('G'), colourOf('B'), colourOf('W')};
 
 TEST(PictureDecoderJpeg, ColourModelsComeOutAsBgra)
 {
@@ -183,9 +37,11 @@ TEST(PictureDecoderJpeg, ColourModelsComeOutAsBgra)
          {.input = JCS_CMYK, .stored = JCS_YCCK,
           .quadrants = {{{255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}, {255, 255, 255, 127}}}},
          {colourOf('R'), colourOf('G'), colourOf('B'), grey127}},
-        {"CMYK without the Adobe marker, inks as they are",
+        // Most writers without the marker invert the inks all the same; djpeg and ImageMagick
+        // read such files as inverted too.
+        {"CMYK without the Adobe marker",
          {.input = JCS_CMYK, .stored = JCS_CMYK, .adobeMarker = false,
-          .quadrants = {{{0, 255, 255, 0}, {255, 0, 255, 0}, {255, 255, 0, 0}, {0, 0, 0, 128}}}},
+          .quadrants = {{{255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}, {255, 255, 255, 127}}}},
          {colourOf('R'), colourOf('G'), colourOf('B'), grey127}},
         {"progressive",
          {.input = JCS_RGB, .progressive = true, .quadrants = kRgbQuadrants}, kRedGreenBlueWhite},
@@ -201,23 +57,6 @@ TEST(PictureDecoderJpeg, ColourModelsComeOutAsBgra)
         expectWellFormed(image);
         expectQuadrants(image, c.expected);
     }
-}
-
-const Buffer& photo(int width, int height, bool progressive = false)
-{
-    struct Kept {
-        int width, height;
-        bool progressive;
-        Buffer bytes;
-    };
-    static std::vector<Kept> kept;
-    for (const Kept& k : kept) {
-        if (k.width == width && k.height == height && k.progressive == progressive)
-            return k.bytes;
-    }
-    JpegSource source{.width = width, .height = height, .progressive = progressive, .quadrants = kRgbQuadrants};
-    kept.push_back({width, height, progressive, encodeJpeg(source)});
-    return kept.back().bytes;
 }
 
 TEST(PictureDecoderJpeg, FitBoxPicksTheSmallestScaleThatStillCoversIt)
@@ -256,29 +95,6 @@ TEST(PictureDecoderJpeg, FitBoxPicksTheSmallestScaleThatStillCoversIt)
 }
 
 // The frame header of the first SOF segment, where the picture's height and width are.
-std::size_t frameHeaderAt(const Buffer& jpeg)
-{
-    std::size_t at = 2;
-    while (at + 4 <= jpeg.size() && jpeg[at] == 0xFF) {
-        const std::uint8_t marker = jpeg[at + 1];
-        if (marker >= 0xC0 && marker <= 0xC2)
-            return at;
-        at += 2 + (jpeg[at + 2] << 8 | jpeg[at + 3]);
-    }
-    ADD_FAILURE() << "no frame header";
-    return 0;
-}
-
-Buffer withJpegSize(Buffer jpeg, int width, int height)
-{
-    const std::size_t at = frameHeaderAt(jpeg);
-    jpeg[at + 5] = static_cast<std::uint8_t>(height >> 8);
-    jpeg[at + 6] = static_cast<std::uint8_t>(height);
-    jpeg[at + 7] = static_cast<std::uint8_t>(width >> 8);
-    jpeg[at + 8] = static_cast<std::uint8_t>(width);
-    return jpeg;
-}
-
 TEST(PictureDecoderJpeg, SizeBoundAppliesToWhatIsDecoded)
 {
     // The header claims 400 megapixels; the data behind it covers a corner, libjpeg fills the rest.
@@ -306,61 +122,41 @@ TEST(PictureDecoderJpeg, CutShortStillShowsWhatArrived)
     EXPECT_NEAR(topLeft.g, 0, 8);
 }
 
-// ---- PNG ----------------------------------------------------------------------------------------
-
-struct PngSource {
-    int width = 0;
-    int height = 0;
-    int colourType = PNG_COLOR_TYPE_RGB;
-    int depth = 8;
-    bool interlaced = false;
-    std::vector<Buffer> rows{};  // packed samples as the file holds them
-    std::vector<png_color> palette{};
-    std::vector<png_byte> paletteAlpha{};
-    std::vector<png_color_16> transparentColour{};  // zero or one
-};
-
-Buffer encodePng(const PngSource& source)
+// The last scan of a progressive file, repeated before the end mark: libjpeg only warns of such a
+// progression and decodes every copy, which is how a few kilobytes ask for minutes of work.
+Buffer withRepeatedLastScan(Buffer jpeg, int copies)
 {
-    Buffer out;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    png_set_write_fn(
-        png, &out,
-        [](png_structp p, png_bytep data, std::size_t size) {
-            auto& to = *static_cast<Buffer*>(png_get_io_ptr(p));
-            to.insert(to.end(), data, data + size);
-        },
-        nullptr);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(source.width), static_cast<png_uint_32>(source.height),
-                 source.depth, source.colourType, source.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    if (!source.palette.empty())
-        png_set_PLTE(png, info, source.palette.data(), static_cast<int>(source.palette.size()));
-    if (!source.paletteAlpha.empty())
-        png_set_tRNS(png, info, source.paletteAlpha.data(), static_cast<int>(source.paletteAlpha.size()), nullptr);
-    if (!source.transparentColour.empty())
-        png_set_tRNS(png, info, nullptr, 0, source.transparentColour.data());
-    png_write_info(png, info);
-    std::vector<png_bytep> rows;
-    std::vector<Buffer> copies = source.rows;
-    for (Buffer& row : copies)
-        rows.push_back(row.data());
-    png_write_image(png, rows.data());
-    png_write_end(png, info);
-    png_destroy_write_struct(&png, &info);
-    return out;
+    std::size_t lastScan = 0;
+    for (std::size_t at = 0; at + 1 < jpeg.size(); ++at) {
+        if (jpeg[at] == 0xFF && jpeg[at + 1] == 0xDA)
+            lastScan = at;  // entropy-coded data never holds FF DA: a data FF is followed by 00
+    }
+    const Buffer scan(jpeg.begin() + static_cast<std::ptrdiff_t>(lastScan), jpeg.end() - 2);
+    for (int i = 0; i < copies; ++i)
+        jpeg.insert(jpeg.end() - 2, scan.begin(), scan.end());
+    return jpeg;
 }
 
-Buffer rgbRow(const std::string& letters)
+TEST(PictureDecoderJpeg, WorkAndMemoryAreBoundedByWhatTheHeaderDeclares)
 {
-    Buffer row;
-    for (char letter : letters) {
-        const Colour c = colourOf(letter);
-        row.insert(row.end(), {static_cast<std::uint8_t>(c.r), static_cast<std::uint8_t>(c.g),
-                               static_cast<std::uint8_t>(c.b)});
+    const Buffer& progressive = photo(1024, 1024, true);
+    struct Case {
+        const char* name;
+        Buffer bytes;
+        bool shown;
+    };
+    const Case cases[] = {
+        // A million blocks, each with its DC coefficient in at least one bit: not in 600 bytes.
+        {"8000 x 8000 declared on a few hundred bytes", withJpegSize(photo(64, 48, true), 8000, 8000), false},
+        {"1024 x 1024 with 300 scans more", withRepeatedLastScan(progressive, 300), true},
+        {"1024 x 1024 with 3000 scans more", withRepeatedLastScan(progressive, 3000), false},
+        // Its coefficients alone would take 1.6 GB.
+        {"23000 x 23000", withJpegSize(progressive, 23000, 23000), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(codecs::decodePreview(c.bytes, 192, 120).empty(), !c.shown);
     }
-    return row;
 }
 
 TEST(PictureDecoderPng, PixelFormatsExpandToBgra)
@@ -414,117 +210,17 @@ TEST(PictureDecoderPng, PixelFormatsExpandToBgra)
     }
 }
 
-// Puts a new size into IHDR with a matching CRC, so that only the size is wrong.
-Buffer withPngSize(Buffer png, std::uint32_t width, std::uint32_t height)
-{
-    const std::size_t ihdr = 8 + 4;  // after the signature and the chunk length
-    for (int i = 0; i < 4; ++i) {
-        png[ihdr + 4 + i] = static_cast<std::uint8_t>(width >> (24 - 8 * i));
-        png[ihdr + 8 + i] = static_cast<std::uint8_t>(height >> (24 - 8 * i));
-    }
-    const auto crc = static_cast<std::uint32_t>(crc32(0, png.data() + ihdr, 4 + 13));
-    for (int i = 0; i < 4; ++i)
-        png[ihdr + 17 + i] = static_cast<std::uint8_t>(crc >> (24 - 8 * i));
-    return png;
-}
-
 TEST(PictureDecoderPng, HeadersThatLieAreRefused)
 {
     const Buffer good = encodePng({.width = 3, .height = 1, .rows = {rgbRow("RGB")}});
     ASSERT_EQ(asLetters(decodePicture(withPngSize(good, 3, 1))), std::vector<std::string>{"RGB"});
     EXPECT_TRUE(decodePicture(withPngSize(good, 20000, 20000)).empty());  // over the pixel bound
     EXPECT_TRUE(decodePicture(withPngSize(good, 3, 2)).empty());  // more rows than data
+    EXPECT_TRUE(decodePicture(withPngSize(good, 10000, 10000)).empty());  // 400 MB claimed, one row given
 
     Buffer badCrc = good;
     badCrc[8 + 4 + 17] ^= 1;
     EXPECT_TRUE(decodePicture(badCrc).empty());
-}
-
-// ---- GIF ----------------------------------------------------------------------------------------
-
-struct GifFrame {
-    int left = 0, top = 0, width = 0, height = 0;
-    bool interlaced = false;
-    int transparent = NO_TRANSPARENT_COLOR;
-    std::string localColours{};  // letters; empty for none
-    std::vector<std::string> rows{};  // colour indices as digits, top row first
-};
-
-struct GifSource {
-    int width = 0, height = 0;
-    std::string globalColours{};  // letters; empty for none
-    std::vector<GifFrame> frames{};
-};
-
-ColorMapObject* colourMap(const std::string& letters)
-{
-    std::vector<GifColorType> colours;
-    for (char letter : letters) {
-        const Colour c = colourOf(letter);
-        colours.push_back(
-            {static_cast<GifByteType>(c.r), static_cast<GifByteType>(c.g), static_cast<GifByteType>(c.b)});
-    }
-    return letters.empty() ? nullptr : GifMakeMapObject(static_cast<int>(colours.size()), colours.data());
-}
-
-Buffer encodeGif(const GifSource& source)
-{
-    Buffer out;
-    int error = 0;
-    GifFileType* gif = EGifOpen(
-        &out,
-        [](GifFileType* g, const GifByteType* data, int size) {
-            auto& to = *static_cast<Buffer*>(g->UserData);
-            to.insert(to.end(), data, data + size);
-            return size;
-        },
-        &error);
-    EGifSetGifVersion(gif, true);
-    ColorMapObject* global = colourMap(source.globalColours);
-    EXPECT_EQ(EGifPutScreenDesc(gif, source.width, source.height, 8, 0, global), GIF_OK);
-    GifFreeMapObject(global);
-    for (const GifFrame& frame : source.frames) {
-        if (frame.transparent != NO_TRANSPARENT_COLOR) {
-            GraphicsControlBlock control{DISPOSAL_UNSPECIFIED, false, 0, frame.transparent};
-            GifByteType extension[4];
-            EGifGCBToExtension(&control, extension);
-            EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, 4, extension);
-        }
-        ColorMapObject* local = colourMap(frame.localColours);
-        EXPECT_EQ(EGifPutImageDesc(gif, frame.left, frame.top, frame.width, frame.height, frame.interlaced, local),
-                  GIF_OK);
-        GifFreeMapObject(local);
-        std::vector<int> order;
-        for (int y = 0; y < frame.height; ++y)
-            order.push_back(y);
-        if (frame.interlaced) {  // the writer takes the rows in the order they are stored
-            constexpr int kStart[] = {0, 4, 2, 1};
-            constexpr int kStep[] = {8, 8, 4, 2};
-            order.clear();
-            for (int pass = 0; pass < 4; ++pass)
-                for (int y = kStart[pass]; y < frame.height; y += kStep[pass])
-                    order.push_back(y);
-        }
-        for (int y : order) {
-            std::vector<GifPixelType> line;
-            for (char digit : frame.rows[static_cast<std::size_t>(y)])
-                line.push_back(static_cast<GifPixelType>(digit - '0'));
-            EXPECT_EQ(EGifPutLine(gif, line.data(), frame.width), GIF_OK);
-        }
-    }
-    EXPECT_EQ(EGifCloseFile(gif, &error), GIF_OK);
-    return out;
-}
-
-// Cuts the global colour table down to `keep` entries (0: none), leaving the LZW code size alone,
-// which giflib's writer would never do: the pixels can then point past the table.
-Buffer withShorterGlobalColours(Buffer gif, int keep)
-{
-    const int had = 2 << (gif[10] & 7);
-    const int keepBits = keep == 0 ? 0 : std::countr_zero(static_cast<unsigned>(keep));
-    gif[10] = static_cast<std::uint8_t>(keep == 0 ? gif[10] & ~0x87 : (gif[10] & ~7) | (keepBits - 1));
-    gif.erase(gif.begin() + 13 + 3 * keep, gif.begin() + 13 + 3 * had);
-    return gif;
 }
 
 TEST(PictureDecoderGif, FirstFrameOnItsScreen)
@@ -550,9 +246,13 @@ TEST(PictureDecoderGif, FirstFrameOnItsScreen)
           {{.width = 1, .height = 10, .interlaced = true,
             .rows = {"0", "1", "2", "3", "0", "1", "2", "3", "0", "1"}}}},
          {"R", "G", "B", "K", "R", "G", "B", "K", "R", "G"}},
-        {"a frame overhanging the screen grows it",
+        {"a frame overhanging the screen is cut to it",
          {2, 1, "RGBK", {{.left = 1, .width = 2, .height = 2, .rows = {"01", "23"}}}},
-         {".RG", ".BK"}},
+         {".R"}},
+        {"an interlaced frame overhanging the screen",
+         {1, 3, "RGBK",
+          {{.top = 1, .width = 2, .height = 5, .interlaced = true, .rows = {"01", "12", "23", "30", "01"}}}},
+         {".", "R", "G"}},
         {"a screen of 0 x 0 takes the frame's size",
          {0, 0, "RGBK", {{.width = 2, .height = 1, .rows = {"10"}}}},
          {"GR"}},
@@ -577,82 +277,97 @@ TEST(PictureDecoderGif, ScreenOverThePixelBoundIsRefused)
     EXPECT_TRUE(decodePicture(encodeGif({65535, 65535, "RGBK", {{.width = 1, .height = 1, .rows = {"0"}}}})).empty());
 }
 
+// A GIF of four colours whose LZW data never clears the code table: once the table is full its
+// codes stay 12 bits wide and refer to the table as it is, which the format allows and some
+// encoders do. giflib's writer always clears, so the data is compressed here.
+Buffer gifWithoutClearCodes(int width, int height, const Buffer& indices)
+{
+    constexpr int kClear = 4, kEnd = 5, kTableSize = 4096;
+    Buffer data;
+    std::uint32_t pending = 0;
+    int pendingBits = 0;
+    const auto put = [&](int code, int bits) {
+        pending |= static_cast<std::uint32_t>(code) << pendingBits;
+        for (pendingBits += bits; pendingBits >= 8; pendingBits -= 8, pending >>= 8)
+            data.push_back(static_cast<std::uint8_t>(pending));
+    };
+    std::map<std::pair<int, int>, int> table;  // (prefix code, next index) -> code
+    int bits = 3, next = kEnd + 1, prefix = indices[0];
+    put(kClear, bits);
+    for (std::size_t i = 1; i < indices.size(); ++i) {
+        const auto found = table.find({prefix, indices[i]});
+        if (found != table.end()) {
+            prefix = found->second;
+            continue;
+        }
+        put(prefix, bits);
+        if (next < kTableSize) {
+            table[{prefix, indices[i]}] = next;
+            if (next == 1 << bits && bits < 12)
+                ++bits;
+            ++next;
+        }
+        prefix = indices[i];
+    }
+    EXPECT_EQ(next, kTableSize) << "the table never filled";
+    put(prefix, bits);
+    put(kEnd, bits);
+    if (pendingBits > 0)
+        data.push_back(static_cast<std::uint8_t>(pending));
+
+    Buffer gif = {'G', 'I', 'F', '8', '9', 'a'};
+    const auto put16le = [&](int v) { gif.insert(gif.end(), {static_cast<std::uint8_t>(v), static_cast<std::uint8_t>(v >> 8)}); };
+    put16le(width);
+    put16le(height);
+    gif.insert(gif.end(), {0x81, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0});  // R, G, B, K
+    gif.push_back(',');
+    put16le(0);
+    put16le(0);
+    put16le(width);
+    put16le(height);
+    gif.insert(gif.end(), {0, 2});  // no local colours; LZW code size 2
+    for (std::size_t at = 0; at < data.size(); at += 255) {
+        const std::size_t n = std::min<std::size_t>(255, data.size() - at);
+        gif.push_back(static_cast<std::uint8_t>(n));
+        gif.insert(gif.end(), data.begin() + static_cast<std::ptrdiff_t>(at),
+                   data.begin() + static_cast<std::ptrdiff_t>(at + n));
+    }
+    gif.insert(gif.end(), {0, ';'});
+    return gif;
+}
+
+TEST(PictureDecoderGif, FullCodeTableWithoutClearCode)
+{
+    constexpr int kWidth = 200, kHeight = 150;
+    std::mt19937 random(3);
+    Buffer indices;
+    std::vector<std::string> expected(kHeight);
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x) {
+            // Short runs among noise fill the table well before the end, with strings of every size.
+            const int index = random() % 3 != 0 || indices.empty() ? static_cast<int>(random() % 4) : indices.back();
+            indices.push_back(static_cast<std::uint8_t>(index));
+            expected[static_cast<std::size_t>(y)] += "RGBK"[index];
+        }
+    }
+    EXPECT_EQ(asLetters(decodePicture(gifWithoutClearCodes(kWidth, kHeight, indices))), expected);
+}
+
+TEST(PictureDecoderGif, HugeScreenWithATinyFrameCostsOnlyItsRows)
+{
+    // 65535 x 1525 is just under the pixel bound: it is a picture, almost all of it transparent.
+    const Buffer gif = encodeGif({65535, 1525, "RGBK", {{.width = 1, .height = 1, .rows = {"0"}}}});
+    const Image preview = codecs::decodePreview(gif, 192, 120);
+    ASSERT_EQ(preview.width, 192);
+    EXPECT_EQ(pixel(preview, 0, 0), colourOf('W'));
+    EXPECT_EQ(pixel(preview, 191, 119), colourOf('W'));
+}
+
 TEST(PictureDecoderGif, FileWithoutAnyFrameIsEmpty)
 {
     EXPECT_TRUE(decodePicture(encodeGif({4, 4, "RGBK", {}})).empty());
 }
 
-// ---- BMP ----------------------------------------------------------------------------------------
-
-struct BmpSource {
-    std::uint32_t headerSize = 40;  // 12 for the core header
-    std::int32_t width = 0;
-    std::int32_t height = 0;
-    std::uint16_t bitsPerPixel = 24;
-    std::uint32_t compression = 0;
-    std::uint32_t coloursUsed = 0;
-    std::vector<std::uint32_t> masks{};  // inside a V2+ header, else right after the 40-byte one
-    std::string palette{};  // letters
-    Buffer pixels{};  // as stored
-    std::int64_t pixelOffset = -1;  // -1: right after the palette
-};
-
-void put16(Buffer& b, std::size_t at, std::uint32_t v)
-{
-    b[at] = static_cast<std::uint8_t>(v);
-    b[at + 1] = static_cast<std::uint8_t>(v >> 8);
-}
-
-void put32(Buffer& b, std::size_t at, std::uint32_t v)
-{
-    put16(b, at, v);
-    put16(b, at + 2, v >> 16);
-}
-
-Buffer makeBmp(const BmpSource& s)
-{
-    Buffer b(14 + s.headerSize, 0);
-    b[0] = 'B';
-    b[1] = 'M';
-    put32(b, 14, s.headerSize);
-    if (s.headerSize == 12) {
-        put16(b, 18, static_cast<std::uint32_t>(s.width));
-        put16(b, 20, static_cast<std::uint32_t>(s.height));
-        put16(b, 22, 1);
-        put16(b, 24, s.bitsPerPixel);
-    } else {
-        put32(b, 18, static_cast<std::uint32_t>(s.width));
-        put32(b, 22, static_cast<std::uint32_t>(s.height));
-        put16(b, 26, 1);
-        put16(b, 28, s.bitsPerPixel);
-        put32(b, 30, s.compression);
-        put32(b, 46, s.coloursUsed);
-        for (std::size_t i = 0; i < s.masks.size(); ++i) {
-            if (s.headerSize >= 52)
-                put32(b, 54 + 4 * i, s.masks[i]);
-            else
-                b.insert(b.end(), {static_cast<std::uint8_t>(s.masks[i]), static_cast<std::uint8_t>(s.masks[i] >> 8),
-                                   static_cast<std::uint8_t>(s.masks[i] >> 16),
-                                   static_cast<std::uint8_t>(s.masks[i] >> 24)});
-        }
-    }
-    for (char letter : s.palette) {
-        const Colour c = colourOf(letter);
-        b.insert(b.end(), {static_cast<std::uint8_t>(c.b), static_cast<std::uint8_t>(c.g),
-                           static_cast<std::uint8_t>(c.r)});
-        if (s.headerSize != 12)
-            b.push_back(0);
-    }
-    put32(b, 10, static_cast<std::uint32_t>(s.pixelOffset >= 0 ? s.pixelOffset : static_cast<std::int64_t>(b.size())));
-    b.insert(b.end(), s.pixels.begin(), s.pixels.end());
-    put32(b, 2, static_cast<std::uint32_t>(b.size()));
-    return b;
-}
-
-constexpr std::uint32_t kBiRle8 = 1, kBiRle4 = 2, kBiBitfields = 3, kBiAlphaBitfields = 6;
-
-// Pixels of the bitmap cases, written out as the file stores them: bottom row first unless the
-// height is negative, each row padded to a multiple of 4 bytes.
 const std::vector<std::pair<BmpSource, std::vector<std::string>>>& bmpCases()
 {
     static const std::vector<std::pair<BmpSource, std::vector<std::string>>> cases = {
@@ -722,6 +437,85 @@ TEST(PictureDecoderBmp, CommonLayouts)
     }
 }
 
+TEST(PictureDecoderTiff, LayoutsComeOutAsBgra)
+{
+    const std::vector<Buffer> rgbw = {rgbRow("RGB"), rgbRow("WKR")};
+    const auto tiled = [] {
+        std::vector<Buffer> rows;
+        for (int y = 0; y < 20; ++y)
+            rows.push_back(rgbRow(std::string(10, y < 10 ? 'R' : 'B') + std::string(10, y < 10 ? 'G' : 'W')));
+        return rows;
+    }();
+    std::vector<std::string> tiledLetters;
+    for (int y = 0; y < 20; ++y)
+        tiledLetters.push_back(std::string(10, y < 10 ? 'R' : 'B') + std::string(10, y < 10 ? 'G' : 'W'));
+    struct Case {
+        const char* name;
+        TiffSource source;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {"RGB, a row a strip", {.width = 3, .height = 2, .rows = rgbw}, {"RGB", "WKR"}},
+        {"RGB, LZW, one strip", {.width = 3, .height = 2, .compression = COMPRESSION_LZW, .rowsPerStrip = 2, .rows = rgbw},
+         {"RGB", "WKR"}},
+        {"stored bottom row first",
+         {.width = 3, .height = 2, .orientation = ORIENTATION_BOTLEFT, .rows = rgbw}, {"WKR", "RGB"}},
+        {"grey", {.width = 2, .height = 1, .samplesPerPixel = 1, .photometric = PHOTOMETRIC_MINISBLACK,
+                  .rows = {{0, 255}}}, {"KW"}},
+        {"1 bit, white is zero",
+         {.width = 3, .height = 1, .samplesPerPixel = 1, .bitsPerSample = 1, .photometric = PHOTOMETRIC_MINISWHITE,
+          .rows = {{0x40}}}, {"WKW"}},
+        {"palette", {.width = 3, .height = 1, .samplesPerPixel = 1, .photometric = PHOTOMETRIC_PALETTE,
+                     .palette = "YBK", .rows = {{2, 1, 0}}}, {"KBY"}},
+        {"RGBA, unassociated alpha",
+         {.width = 3, .height = 1, .samplesPerPixel = 4, .unassociatedAlpha = true,
+          .rows = {{255, 0, 0, 255, 0, 255, 0, 0, 0, 0, 255, 128}}}, {"R.b"}},
+        {"16 bits a sample", {.width = 2, .height = 1, .bitsPerSample = 16,
+                              .rows = {{0xFF, 0xFF, 0, 0, 0, 0, 0, 0, 0, 0, 0xFF, 0xFF}}}, {"RB"}},
+        {"tiles of 16, cut at the edges", {.width = 20, .height = 20, .compression = COMPRESSION_ADOBE_DEFLATE,
+                                           .tileSide = 16, .rows = tiled}, tiledLetters},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Image image = decodePicture(encodeTiff(c.source));
+        expectWellFormed(image);
+        EXPECT_EQ(asLetters(image), c.expected);
+    }
+}
+
+TEST(PictureDecoderBmp, ChannelsOfOtherWidthsAreRoundedTo8Bits)
+{
+    // 10 bits: 7 is 1.75 of 255 and 3 is 0.75; cutting the low bits would give 1 and 0.
+    const std::uint32_t wide = 7u << 20 | 3u << 10 | 1023u;
+    // 5 bits: 31 is full, 1 is 8.2.
+    const std::uint32_t narrow = 31u << 10 | 1u << 5 | 16u;
+    const Buffer pixels = {static_cast<std::uint8_t>(wide), static_cast<std::uint8_t>(wide >> 8),
+                           static_cast<std::uint8_t>(wide >> 16), static_cast<std::uint8_t>(wide >> 24),
+                           static_cast<std::uint8_t>(narrow), static_cast<std::uint8_t>(narrow >> 8), 0, 0};
+    const Image image = decodePicture(makeBmp({.width = 2, .height = 1, .bitsPerPixel = 32,
+                                               .compression = kBiBitfields,
+                                               .masks = {0x3FF00000, 0x000FFC00, 0x000003FF}, .pixels = pixels}));
+    ASSERT_EQ(image.width, 2);
+    EXPECT_EQ(pixel(image, 0, 0), (Colour{255, 1, 2, 255}));
+    ASSERT_FALSE(decodePicture(makeBmp({.width = 1, .height = 1, .bitsPerPixel = 16, .pixels = {0x30, 0x7C, 0, 0}}))
+                     .empty());
+    EXPECT_EQ(pixel(decodePicture(makeBmp({.width = 2, .height = 1, .bitsPerPixel = 32, .compression = kBiBitfields,
+                                           .masks = {0x7C00, 0x03E0, 0x001F}, .pixels = {pixels[4], pixels[5], 0, 0, 0, 0, 0, 0}})),
+                    0, 0),
+              (Colour{132, 8, 255, 255}));
+}
+
+// A run-length bitmap whose data is only its end mark: 56 bytes for a transparent 10000 x 10000.
+TEST(PictureDecoderBmp, RunLengthDataThatEndsAtOnce)
+{
+    const Buffer bmp = makeBmp({.width = 10000, .height = 10000, .bitsPerPixel = 8, .compression = kBiRle8,
+                                .pixels = {0, 1}});
+    ASSERT_EQ(bmp.size(), 56u);
+    const Image preview = codecs::decodePreview(bmp, 192, 120);
+    ASSERT_EQ(preview.width, 192);
+    EXPECT_EQ(pixel(preview, 100, 100), colourOf('W'));
+}
+
 TEST(PictureDecoderBmp, BrokenFilesAreEmpty)
 {
     const BmpSource good{.width = 3, .height = 2, .pixels = Buffer(24, 0x80)};
@@ -748,6 +542,8 @@ TEST(PictureDecoderBmp, BrokenFilesAreEmpty)
         {"negative width", changed([](BmpSource& s) { s.width = -3; })},
         {"height of -2^31", changed([](BmpSource& s) { s.height = INT32_MIN; })},
         {"200000 x 200000 on 24 bytes", changed([](BmpSource& s) { s.width = s.height = 200000; })},
+        // Row length times height would overflow 64 bits before any size check.
+        {"sides near 2^31", changed([](BmpSource& s) { s.width = s.height = INT32_MAX; s.bitsPerPixel = 32; })},
         {"last pixel cut off", Buffer(whole.begin(), whole.end() - 4)},  // the last 3 bytes are padding
         {"pixel offset past the end", changed([](BmpSource& s) { s.pixelOffset = 1000; })},
         {"pixel offset at the end", changed([](BmpSource& s) { s.pixelOffset = 14 + 40 + 24; })},
@@ -787,58 +583,6 @@ TEST(PictureDecoderBmp, BrokenFilesAreEmpty)
         EXPECT_TRUE(image.empty());
         expectWellFormed(image);
     }
-}
-
-// ---- Damage, across formats ---------------------------------------------------------------------
-
-struct Sample {
-    const char* name;
-    Buffer bytes;
-    bool jpeg;  // libjpeg fills in what is missing
-};
-
-const std::vector<Sample>& samples()
-{
-    static const std::vector<Sample> kept = [] {
-        std::vector<std::string> rows(12, "012301230123");
-        std::vector<Buffer> pngRows(12, rgbRow("RGBKRGBKRGBK"));
-        std::vector<Sample> s{
-            {"baseline JPEG", encodeJpeg({.width = 24, .height = 16, .quadrants = kRgbQuadrants}), true},
-            {"progressive JPEG",
-             encodeJpeg({.width = 24, .height = 16, .progressive = true, .quadrants = kRgbQuadrants}), true},
-            {"CMYK JPEG",
-             encodeJpeg({.width = 24, .height = 16, .input = JCS_CMYK, .stored = JCS_YCCK,
-                         .quadrants = {{{255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}, {9, 9, 9, 9}}}}),
-             true},
-            {"PNG", encodePng({.width = 12, .height = 12, .rows = pngRows}), false},
-            {"interlaced PNG", encodePng({.width = 12, .height = 12, .interlaced = true, .rows = pngRows}), false},
-            {"GIF", encodeGif({12, 12, "RGBK", {{.width = 12, .height = 12, .transparent = 1, .rows = rows}}}),
-             false},
-            {"interlaced GIF",
-             encodeGif({12, 12, "RGBK", {{.width = 12, .height = 12, .interlaced = true, .rows = rows}}}), false},
-        };
-        Buffer indices, rgb, bitfields, runs;
-        for (int y = 0; y < 12; ++y) {
-            for (int x = 0; x < 12; ++x) {
-                indices.push_back(static_cast<std::uint8_t>((x + y) % 4));
-                rgb.insert(rgb.end(), {static_cast<std::uint8_t>(x * 20), static_cast<std::uint8_t>(y * 20), 99});
-                bitfields.insert(bitfields.end(), {static_cast<std::uint8_t>(x * 20), 0, 99, 255});
-            }
-            runs.insert(runs.end(), {6, 1, 0, 6, 0, 1, 2, 3, 0, 1, 0, 0});
-        }
-        runs.insert(runs.end(), {0, 1});
-        s.push_back({"8-bit BMP", makeBmp({.width = 12, .height = 12, .bitsPerPixel = 8, .palette = "RGBK",
-                                           .pixels = indices}), false});
-        s.push_back({"24-bit BMP", makeBmp({.width = 12, .height = -12, .pixels = rgb}), false});
-        s.push_back({"32-bit V5 BMP", makeBmp({.headerSize = 124, .width = 12, .height = 12, .bitsPerPixel = 32,
-                                               .compression = kBiBitfields,
-                                               .masks = {0xFF0000, 0xFF00, 0xFF, 0xFF000000},
-                                               .pixels = bitfields}), false});
-        s.push_back({"RLE8 BMP", makeBmp({.width = 12, .height = 12, .bitsPerPixel = 8, .compression = kBiRle8,
-                                          .palette = "RGBK", .pixels = runs}), false});
-        return s;
-    }();
-    return kept;
 }
 
 TEST(PictureDecoderDamage, CutShortGivesEmptyOrTheWholePicture)
@@ -885,7 +629,7 @@ TEST(PictureDecoderDamage, ThingsThatAreNoPicture)
     std::mt19937 random(7);
     const std::vector<Buffer> prefixes = {
         {}, {0xFF, 0xD8, 0xFF}, {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'}, {'G', 'I', 'F', '8', '9', 'a'},
-        {'B', 'M'}};
+        {'B', 'M'}, {'I', 'I', 42, 0}, {'M', 'M', 0, 42}};
     for (const Buffer& prefix : prefixes) {
         EXPECT_TRUE(decodePicture(prefix).empty());
         for (int round = 0; round < 300; ++round) {
@@ -898,10 +642,85 @@ TEST(PictureDecoderDamage, ThingsThatAreNoPicture)
     }
     const std::string text = "not a picture at all";
     EXPECT_TRUE(decodePicture(Buffer(text.begin(), text.end())).empty());
-    EXPECT_TRUE(decodePicture(Buffer{'I', 'I', 42, 0, 8, 0, 0, 0}).empty());  // TIFF is not read here
+    EXPECT_TRUE(decodePicture(Buffer{'I', 'I', 42, 0, 8, 0, 0, 0}).empty());  // a TIFF header alone
     Buffer shifted = samples().front().bytes;
     shifted.insert(shifted.begin(), 0);  // recognised by the first bytes, not found anywhere inside
     EXPECT_TRUE(decodePicture(shifted).empty());
 }
+
+// ---- Preview ------------------------------------------------------------------------------------
+
+namespace preview {
+
+using codecs::decodePreview;
+
+std::vector<std::array<int, 3>> bgrOf(const Image& image)
+{
+    std::vector<std::array<int, 3>> pixels;
+    for (int y = 0; y < image.height; ++y) {
+        for (int x = 0; x < image.width; ++x) {
+            const Colour c = pixel(image, x, y);
+            EXPECT_EQ(c.a, 255);
+            pixels.push_back({c.b, c.g, c.r});
+        }
+    }
+    return pixels;
+}
+
+TEST(PicturePreview, EachPixelAveragesTheSourceUnderIt)
+{
+    const Buffer bmp4x2 = makeBmp({.width = 4, .height = -2, .bitsPerPixel = 8, .palette = "RGBWK",
+                                   .pixels = {0, 1, 2, 3, 4, 4, 3, 3}});  // RGBW over KKWW
+    const Buffer bmp3x1 = makeBmp({.width = 3, .height = 1, .bitsPerPixel = 8, .palette = "RGB",
+                                   .pixels = {0, 1, 2, 0}});
+    const Buffer png = encodePng({.width = 2, .height = 1, .colourType = PNG_COLOR_TYPE_RGBA,
+                                  .rows = {{0, 0, 255, 128, 0, 0, 0, 0}}});
+    struct Case {
+        const char* name;
+        const Buffer& bytes;
+        int width, height;
+        std::vector<std::array<int, 3>> expected;  // B, G, R
+    };
+    const Case cases[] = {
+        {"halved both ways", bmp4x2, 2, 1, {{0, 64, 64}, {255, 191, 191}}},
+        {"same size", bmp3x1, 3, 1, {{0, 0, 255}, {0, 255, 0}, {255, 0, 0}}},
+        // Three pixels into two: the middle one is split between them.
+        {"3 to 2", bmp3x1, 2, 1, {{0, 85, 170}, {170, 85, 0}}},
+        {"stretched", bmp3x1, 6, 1, {{0, 0, 255}, {0, 0, 255}, {0, 255, 0}, {0, 255, 0}, {255, 0, 0}, {255, 0, 0}}},
+        {"stretched down", bmp3x1, 1, 2, {{85, 85, 85}, {85, 85, 85}}},
+        // Half-transparent blue and fully transparent over white.
+        {"transparency", png, 2, 1, {{255, 127, 127}, {255, 255, 255}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Image image = decodePreview(c.bytes, c.width, c.height);
+        ASSERT_EQ(image.width, c.width);
+        ASSERT_EQ(image.height, c.height);
+        expectWellFormed(image);
+        EXPECT_EQ(bgrOf(image), c.expected);
+    }
+}
+
+TEST(PicturePreview, JpegOfAnySizeComesAtTheBoxSize)
+{
+    for (const bool progressive : {false, true}) {
+        const Image image = decodePreview(photo(1600, 1200, progressive), 192, 120);
+        ASSERT_EQ(image.width, 192);
+        ASSERT_EQ(image.height, 120);
+        expectQuadrants(image, kRedGreenBlueWhite);
+    }
+}
+
+TEST(PicturePreview, NothingToShow)
+{
+    const Buffer& jpeg = photo(64, 48);
+    EXPECT_TRUE(decodePreview(jpeg, 0, 10).empty());
+    EXPECT_TRUE(decodePreview(jpeg, 10, -1).empty());
+    EXPECT_TRUE(decodePreview(jpeg, 100'000, 100'000).empty());
+    EXPECT_TRUE(decodePreview(Buffer(jpeg.begin(), jpeg.begin() + 100), 10, 10).empty());
+    EXPECT_TRUE(decodePreview(Buffer{'n', 'o'}, 10, 10).empty());
+}
+
+}  // namespace preview
 
 }  // namespace

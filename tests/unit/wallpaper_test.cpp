@@ -1,6 +1,6 @@
 // The fixtures: w1.jpg to w4.jpg are random 4:2:0 colour pictures 1 to 4 pixels wide and 3 high,
 // wN.bmp what `djpeg -bmp` makes of them; grey.jpg is a one-component JPEG; alpha-png.jpg is a
-// 2 x 2 PNG whose only opaque pixel is the red top-left one.
+// 2 x 2 PNG whose only opaque pixel is the red top-left one; cmyk.jpg has four components.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -118,6 +118,7 @@ TEST_F(WallpaperTest, FailuresLeaveTheOldBitmapWholeAndNothingBehind)
         {"no picture at all", Bytes{'h', 'e', 'l', 'l', 'o'}, UINT64_MAX, false},
         {"an empty file", Bytes{}, UINT64_MAX, false},
         {"a JPEG cut inside its headers", Bytes(photo.begin(), photo.begin() + 100), UINT64_MAX, false},
+        {"a JPEG of four colour components", fixture("cmyk.jpg"), UINT64_MAX, false},
         {"a JPEG claiming 65535 x 65535", withJpegSize(photo, 65535, 65535), UINT64_MAX, false},
         {"a bitmap of 4 GiB or more", withJpegSize(photo, 65500, 65500), UINT64_MAX, false},
         {"a disk that fills up", photo, 60, false},

@@ -5,7 +5,8 @@
 #include <algorithm>
 #include <array>
 #include <bit>
-#include <utility>
+#include <cstring>
+#include <vector>
 
 #include "platform/codecs/readers.h"
 
@@ -53,11 +54,10 @@ public:
     {
         if (bits_ == 0)
             return 0;
-        const std::uint32_t value = (pixel & mask_) >> shift_;
-        if (bits_ >= 8)
-            return static_cast<std::uint8_t>(value >> (bits_ - 8));
-        // 5 bits to 8 as 31 -> 255, not 248: full intensity stays full.
-        const std::uint32_t top = (1u << bits_) - 1;
+        // Rounded to the nearest of 256 levels, whether widened (5 bits: 31 -> 255, not 248, so full
+        // intensity stays full) or narrowed (10 bits: 1023 -> 255, and 514 -> 128, not 128.5 cut).
+        const std::uint64_t value = (pixel & mask_) >> shift_;
+        const std::uint64_t top = (std::uint64_t{1} << bits_) - 1;
         return static_cast<std::uint8_t>((value * 255 + top / 2) / top);
     }
 
@@ -128,7 +128,8 @@ bool readHeaders(ByteSpan bytes, Layout& layout)
         layout.compression = le32(b + 30);
         coloursUsed = le32(b + 46);
     }
-    if (layout.width <= 0 || layout.height <= 0 || !validCombination(layout))
+    // The bound comes first: every size computed from the sides below then fits easily in 64 bits.
+    if (!fitsBound(layout.width, layout.height) || !validCombination(layout))
         return false;
 
     std::array<std::uint32_t, 4> masks{};  // red, green, blue, alpha
@@ -176,139 +177,221 @@ bool readHeaders(ByteSpan bytes, Layout& layout)
     return true;
 }
 
-void put(Image& image, std::int64_t x, std::int64_t y, Bgra colour)
+
+void put(std::uint8_t* bgra, std::int64_t x, Bgra colour)
 {
-    std::uint8_t* p = image.bgra.data() + (static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width) +
-                                           static_cast<std::size_t>(x)) * 4;
-    p[0] = colour.b;
-    p[1] = colour.g;
-    p[2] = colour.r;
-    p[3] = colour.a;
+    std::memcpy(bgra + x * 4, &colour, 4);
 }
 
-bool readUncompressed(ByteSpan bytes, const Layout& layout, Image& image)
-{
-    const std::int64_t rowBits = layout.width * layout.bitsPerPixel;
-    const std::int64_t stride = (rowBits + 31) / 32 * 4;
-    // The last row's padding may be missing; some writers stop at the last pixel.
-    const std::int64_t needed = stride * (layout.height - 1) + (rowBits + 7) / 8;
-    if (needed > static_cast<std::int64_t>(bytes.size() - layout.pixelOffset))
-        return false;
-    if (!allocate(image, layout.width, layout.height))
-        return false;
+// Rows straight from the file's bytes, in whichever order it stores them.
+class UncompressedRows final : public RowSource {
+public:
+    UncompressedRows(ByteSpan bytes, const Layout& layout) : bytes_(bytes), layout_(layout) {}
 
-    const unsigned bpp = layout.bitsPerPixel;
-    bool anyAlpha = false;
-    for (std::int64_t y = 0; y < layout.height; ++y) {
-        const std::int64_t stored = layout.topDown ? y : layout.height - 1 - y;
-        const std::uint8_t* row = bytes.data() + layout.pixelOffset + stored * stride;
-        for (std::int64_t x = 0; x < layout.width; ++x) {
+    bool start()
+    {
+        const std::int64_t rowBits = layout_.width * layout_.bitsPerPixel;
+        stride_ = (rowBits + 31) / 32 * 4;
+        // The last row's padding may be missing; some writers stop at the last pixel.
+        const std::int64_t needed = stride_ * (layout_.height - 1) + (rowBits + 7) / 8;
+        if (needed > static_cast<std::int64_t>(bytes_.size() - layout_.pixelOffset))
+            return false;
+        width_ = static_cast<int>(layout_.width);
+        height_ = static_cast<int>(layout_.height);
+        // Some programs write an alpha mask and then leave every alpha byte 0; such a picture is
+        // meant to be opaque, not invisible.
+        useAlpha_ = layout_.alpha.present() && anyAlpha();
+        return true;
+    }
+
+    bool next(std::uint8_t* bgra) override
+    {
+        if (row_ >= height_)
+            return false;
+        const std::int64_t stored = layout_.topDown ? row_ : layout_.height - 1 - row_;
+        ++row_;
+        const std::uint8_t* row = storedRow(stored);
+        const unsigned bpp = layout_.bitsPerPixel;
+        for (std::int64_t x = 0; x < layout_.width; ++x) {
             Bgra colour{0, 0, 0, 255};
             if (bpp <= 8) {
                 const std::int64_t bit = x * bpp;
                 const unsigned shift = 8 - bpp - static_cast<unsigned>(bit % 8);  // leftmost pixel in the high bits
-                colour = layout.palette[(row[bit / 8] >> shift) & ((1u << bpp) - 1)];
+                colour = layout_.palette[(row[bit / 8] >> shift) & ((1u << bpp) - 1)];
             } else if (bpp == 24) {
                 const std::uint8_t* p = row + x * 3;
                 colour = Bgra{p[0], p[1], p[2], 255};
             } else {
-                const std::uint32_t pixel = bpp == 16 ? le16(row + x * 2) : le32(row + x * 4);
-                colour = Bgra{layout.blue(pixel), layout.green(pixel), layout.red(pixel), 255};
-                if (layout.alpha.present()) {
-                    colour.a = layout.alpha(pixel);
-                    anyAlpha = anyAlpha || colour.a != 0;
-                }
+                const std::uint32_t pixel = this->pixel(row, x);
+                colour = Bgra{layout_.blue(pixel), layout_.green(pixel), layout_.red(pixel), 255};
+                if (useAlpha_)
+                    colour.a = layout_.alpha(pixel);
             }
-            put(image, x, y, colour);
+            put(bgra, x, colour);
         }
+        whitenTransparent(bgra, static_cast<std::size_t>(width_));
+        return true;
     }
-    // Some programs write an alpha mask and then leave every alpha byte 0; such a picture is meant
-    // to be opaque, not invisible.
-    if (layout.alpha.present() && !anyAlpha) {
-        for (std::size_t i = 3; i < image.bgra.size(); i += 4)
-            image.bgra[i] = 255;
+
+private:
+    const std::uint8_t* storedRow(std::int64_t stored) const
+    {
+        return bytes_.data() + layout_.pixelOffset + stored * stride_;
     }
-    whitenTransparent(image);
-    return true;
-}
 
-// Runs of one index, literal stretches, line ends and jumps, bottom row first. Pixels that a jump
-// or an early line end passes over stay transparent: the file gives them no colour.
-// Without an image the data is only checked: a few bytes of run-length data can claim a huge
-// picture, and a file that breaks off must fail before that picture is allocated, not after.
-bool readRunLength(ByteSpan bytes, const Layout& layout, Image* image)
-{
-    const bool fourBit = layout.compression == kRle4;
-    const std::int64_t width = layout.width;
-    const std::int64_t height = layout.height;
-    const std::uint8_t* b = bytes.data();
-    const std::size_t end = bytes.size();
-    std::size_t at = layout.pixelOffset;
-    std::int64_t x = 0;
-    std::int64_t y = 0;  // counted from the bottom row
-    const auto paint = [&](std::int64_t count, auto indexAt) {
-        // Pixels past the right edge are dropped, without looping over them.
-        const std::int64_t shown = image ? std::clamp<std::int64_t>(width - x, 0, count) : 0;
-        for (std::int64_t i = 0; i < shown; ++i)
-            put(*image, x + i, height - 1 - y, layout.palette[indexAt(i)]);
-        x += count;
-    };
+    std::uint32_t pixel(const std::uint8_t* row, std::int64_t x) const
+    {
+        return layout_.bitsPerPixel == 16 ? le16(row + x * 2) : le32(row + x * 4);
+    }
 
-    while (y < height) {
-        if (end - at < 2)
-            return false;  // the data stops before its end mark
-        const unsigned count = b[at];
-        const unsigned code = b[at + 1];
-        at += 2;
-        if (count > 0) {
-            paint(count, [&](std::int64_t i) { return fourBit ? (i % 2 ? code & 0x0F : code >> 4) : code; });
-            continue;
+    bool anyAlpha() const
+    {
+        for (std::int64_t y = 0; y < layout_.height; ++y) {
+            const std::uint8_t* row = storedRow(y);
+            for (std::int64_t x = 0; x < layout_.width; ++x) {
+                if (layout_.alpha(pixel(row, x)) != 0)
+                    return true;
+            }
         }
-        switch (code) {
-        case 0:  // end of line
-            x = 0;
-            ++y;
-            break;
-        case 1:  // end of bitmap
-            return true;
-        case 2:  // jump right and up
+        return false;
+    }
+
+    ByteSpan bytes_;
+    Layout layout_;
+    std::int64_t stride_ = 0;
+    bool useAlpha_ = false;
+    std::int64_t row_ = 0;
+};
+
+// Run-length data: runs of one index, literal stretches, line ends and jumps, bottom row first.
+// A few bytes of it can claim a huge picture, so it is read once into a list of the stretches that
+// fall inside the picture, which costs memory in proportion to the data, and rows are painted from
+// that list. Pixels that a jump or an early line end passes over stay transparent: the file gives
+// them no colour.
+class RunLengthRows final : public RowSource {
+public:
+    RunLengthRows(ByteSpan bytes, const Layout& layout) : bytes_(bytes), layout_(layout) {}
+
+    // False when the data breaks off before its end mark.
+    bool start()
+    {
+        const bool fourBit = layout_.compression == kRle4;
+        const std::uint8_t* b = bytes_.data();
+        const std::size_t end = bytes_.size();
+        std::size_t at = layout_.pixelOffset;
+        std::int64_t x = 0;
+        std::int64_t y = 0;  // counted from the bottom row
+        const auto keep = [&](std::int64_t count, std::size_t literalAt, std::uint8_t index) {
+            if (x < layout_.width && y < layout_.height)
+                stretches_.push_back({y, x, std::min(count, layout_.width - x), literalAt, index});
+            x += count;
+        };
+        while (y < layout_.height) {
             if (end - at < 2)
                 return false;
-            x += b[at];
-            y += b[at + 1];
+            const unsigned count = b[at];
+            const unsigned code = b[at + 1];
             at += 2;
-            break;
-        default: {  // `code` literal indices, padded to an even number of bytes
-            const std::size_t dataBytes = fourBit ? (code + 1) / 2 : code;
-            if (end - at < dataBytes)
-                return false;
-            const std::uint8_t* data = b + at;
-            paint(code, [&](std::int64_t i) {
-                return fourBit ? (i % 2 ? data[i / 2] & 0x0F : data[i / 2] >> 4) : data[i];
-            });
-            at = std::min(end, at + dataBytes + dataBytes % 2);
-            break;
+            if (count > 0) {
+                keep(count, kRun, static_cast<std::uint8_t>(code));
+                continue;
+            }
+            switch (code) {
+            case 0:  // end of line
+                x = 0;
+                ++y;
+                break;
+            case 1:  // end of bitmap
+                y = layout_.height;
+                break;
+            case 2:  // jump right and up
+                if (end - at < 2)
+                    return false;
+                x += b[at];
+                y += b[at + 1];
+                at += 2;
+                break;
+            default: {  // `code` literal indices, padded to an even number of bytes
+                const std::size_t dataBytes = fourBit ? (code + 1) / 2 : code;
+                if (end - at < dataBytes)
+                    return false;
+                keep(code, at, 0);
+                at = std::min(end, at + dataBytes + dataBytes % 2);
+                break;
+            }
+            }
         }
+        width_ = static_cast<int>(layout_.width);
+        height_ = static_cast<int>(layout_.height);
+        unread_ = stretches_.size();
+        return true;
+    }
+
+    bool next(std::uint8_t* bgra) override
+    {
+        if (row_ >= height_)
+            return false;
+        const std::int64_t y = layout_.height - 1 - row_++;
+        for (std::int64_t x = 0; x < layout_.width; ++x)
+            put(bgra, x, kTransparent);
+        // The stretches are in file order, bottom row first; the rows go out top row first.
+        while (unread_ > 0 && stretches_[unread_ - 1].y >= y) {
+            const Stretch& s = stretches_[--unread_];
+            if (s.y == y)
+                paint(bgra, s);
+        }
+        return true;
+    }
+
+private:
+    static constexpr std::size_t kRun = ~std::size_t{0};
+
+    struct Stretch {
+        std::int64_t y, x, count;
+        std::size_t literalAt;  // kRun for a run of `index`
+        std::uint8_t index;
+    };
+
+    void paint(std::uint8_t* bgra, const Stretch& s) const
+    {
+        const bool fourBit = layout_.compression == kRle4;
+        const std::uint8_t* data = bytes_.data() + (s.literalAt == kRun ? 0 : s.literalAt);
+        for (std::int64_t i = 0; i < s.count; ++i) {
+            unsigned index = 0;
+            if (s.literalAt == kRun)
+                index = fourBit ? (i % 2 ? s.index & 0x0F : s.index >> 4) : s.index;
+            else
+                index = fourBit ? (i % 2 ? data[i / 2] & 0x0F : data[i / 2] >> 4) : data[i];
+            put(bgra, s.x + i, layout_.palette[index]);
         }
     }
-    return true;  // past the top row: nothing more could be drawn
+
+    ByteSpan bytes_;
+    Layout layout_;
+    std::vector<Stretch> stretches_;
+    std::size_t unread_ = 0;
+    std::int64_t row_ = 0;
+};
+
+template <typename Rows>
+std::unique_ptr<RowSource> started(ByteSpan bytes, const Layout& layout)
+{
+    auto rows = std::make_unique<Rows>(bytes, layout);
+    if (!rows->start())
+        return nullptr;
+    return rows;
 }
 
 }  // namespace
 
-Image readBmp(ByteSpan bytes)
+std::unique_ptr<RowSource> openBmp(ByteSpan bytes)
 {
     Layout layout;
     if (!readHeaders(bytes, layout))
-        return {};
-    Image image;
-    if (layout.compression == kRle8 || layout.compression == kRle4) {
-        if (!readRunLength(bytes, layout, nullptr) || !allocate(image, layout.width, layout.height, kTransparent))
-            return {};
-        readRunLength(bytes, layout, &image);
-        return image;
-    }
-    return readUncompressed(bytes, layout, image) ? std::move(image) : Image{};
+        return nullptr;
+    if (layout.compression == kRle8 || layout.compression == kRle4)
+        return started<RunLengthRows>(bytes, layout);
+    return started<UncompressedRows>(bytes, layout);
 }
 
 }  // namespace codecs::detail

@@ -11,7 +11,7 @@ namespace codecs::detail {
 
 namespace {
 
-struct Source {
+struct Input {
     ByteSpan bytes;
     std::size_t at = 0;
 };
@@ -19,21 +19,12 @@ struct Source {
 // giflib treats a short count as a read error, which is how a file cut short ends the decoding.
 int readFromMemory(GifFileType* gif, GifByteType* to, int count)
 {
-    Source& source = *static_cast<Source*>(gif->UserData);
-    const std::size_t n = std::min(static_cast<std::size_t>(std::max(count, 0)), source.bytes.size() - source.at);
-    std::memcpy(to, source.bytes.data() + source.at, n);
-    source.at += n;
+    Input& input = *static_cast<Input*>(gif->UserData);
+    const std::size_t n = std::min(static_cast<std::size_t>(std::max(count, 0)), input.bytes.size() - input.at);
+    std::memcpy(to, input.bytes.data() + input.at, n);
+    input.at += n;
     return static_cast<int>(n);
 }
-
-struct GifCloser {
-    GifFileType* gif;
-    ~GifCloser()
-    {
-        int ignored = 0;
-        DGifCloseFile(gif, &ignored);
-    }
-};
 
 // Reads up to the first image descriptor, keeping the transparent colour of the graphic control
 // extension in front of it. False when there is no image or the file breaks off before one.
@@ -66,86 +57,130 @@ bool findFirstFrame(GifFileType* gif, int& transparentIndex)
 }
 
 // The rows of an interlaced frame come in four passes: every 8th row from 0, every 8th from 4,
-// every 4th from 2, every 2nd from 1.
-std::vector<int> rowOrder(int height, bool interlaced)
+// every 4th from 2, every 2nd from 1. Gives, for each row, its place in the data.
+std::vector<int> interlacedPlaces(int height)
 {
-    std::vector<int> rows;
-    rows.reserve(static_cast<std::size_t>(height));
-    if (!interlaced) {
-        for (int y = 0; y < height; ++y)
-            rows.push_back(y);
-        return rows;
-    }
+    std::vector<int> places(static_cast<std::size_t>(height));
     constexpr int kStart[] = {0, 4, 2, 1};
     constexpr int kStep[] = {8, 8, 4, 2};
+    int stored = 0;
     for (int pass = 0; pass < 4; ++pass) {
         for (int y = kStart[pass]; y < height; y += kStep[pass])
-            rows.push_back(y);
+            places[static_cast<std::size_t>(y)] = stored++;
     }
-    return rows;
+    return places;
 }
 
-}  // namespace
+class GifRows final : public RowSource {
+public:
+    explicit GifRows(ByteSpan bytes) : input_{bytes} {}
+    ~GifRows() override
+    {
+        int ignored = 0;
+        if (gif_)
+            DGifCloseFile(gif_, &ignored);
+    }
 
-Image readGif(ByteSpan bytes)
-{
-    Source source{bytes};
-    int error = 0;
-    GifFileType* gif = DGifOpen(&source, readFromMemory, &error);
-    if (!gif)
-        return {};
-    const GifCloser closer{gif};
+    bool start()
+    {
+        int error = 0;
+        gif_ = DGifOpen(&input_, readFromMemory, &error);
+        if (!gif_ || !findFirstFrame(gif_, transparentIndex_))
+            return false;
+        const GifImageDesc& frame = gif_->Image;
+        colours_ = frame.ColorMap ? frame.ColorMap : gif_->SColorMap;
+        if (!colours_ || !colours_->Colors || !fitsBound(frame.Width, frame.Height))
+            return false;
 
-    int transparentIndex = NO_TRANSPARENT_COLOR;
-    if (!findFirstFrame(gif, transparentIndex))
-        return {};
-    const GifImageDesc& frame = gif->Image;
-    const ColorMapObject* colours = frame.ColorMap ? frame.ColorMap : gif->SColorMap;
-    if (!colours || !colours->Colors)
-        return {};
-
-    // A first frame that overhangs the screen is shown whole, on a screen grown to hold it: some
-    // writers leave a wrong screen size, 0 x 0 among them, and cutting would lose the picture.
-    const std::int64_t width = std::max<std::int64_t>(gif->SWidth, std::int64_t{frame.Left} + frame.Width);
-    const std::int64_t height = std::max<std::int64_t>(gif->SHeight, std::int64_t{frame.Top} + frame.Height);
-    if (!fitsBound(width, height))
-        return {};
-
-    // The frame is read whole before the screen is made: a file that breaks off or lies about its
-    // size then fails having cost no more memory than the data it really holds.
-    const auto frameWidth = static_cast<std::size_t>(std::max(frame.Width, 0));
-    const auto frameHeight = static_cast<std::size_t>(std::max(frame.Height, 0));
-    std::vector<GifPixelType> indices;
-    for (std::size_t stored = 0; stored < frameHeight && frameWidth > 0; ++stored) {
-        indices.resize(indices.size() + frameWidth);
-        if (DGifGetLine(gif, indices.data() + stored * frameWidth, frame.Width) == GIF_ERROR)
-            return {};
+        // The screen is the picture, and what of the frame lies outside it is cut off, as other
+        // viewers do. A screen side of 0 is a writer's omission, not a request for nothing: that side
+        // then reaches as far as the frame does.
+        const std::int64_t width = gif_->SWidth > 0 ? gif_->SWidth : std::int64_t{frame.Left} + frame.Width;
+        const std::int64_t height = gif_->SHeight > 0 ? gif_->SHeight : std::int64_t{frame.Top} + frame.Height;
+        if (!fitsBound(width, height))
+            return false;
+        width_ = static_cast<int>(width);
+        height_ = static_cast<int>(height);
+        line_.resize(static_cast<std::size_t>(frame.Width));
+        if (frame.Interlace)
+            places_ = interlacedPlaces(frame.Height);
+        return true;
     }
 
     // What the frame leaves uncovered lets the box behind show, as in web browsers, which ignore
     // the screen's background colour too.
-    Image image;
-    if (!allocate(image, width, height, kTransparent))
-        return {};
-    const std::size_t stride = static_cast<std::size_t>(image.width) * 4;
-    const std::vector<int> rows = rowOrder(frame.Height, frame.Interlace);
-    for (std::size_t stored = 0; stored < frameHeight && frameWidth > 0; ++stored) {
-        const GifPixelType* line = indices.data() + stored * frameWidth;
-        std::uint8_t* out = image.bgra.data() + static_cast<std::size_t>(frame.Top + rows[stored]) * stride +
-                            static_cast<std::size_t>(frame.Left) * 4;
-        for (std::size_t x = 0; x < frameWidth; ++x, out += 4) {
-            const int index = line[x];
-            if (index == transparentIndex)
-                continue;
-            // An index past the end of the colour map has no colour; it shows black.
-            const GifColorType colour = index < colours->ColorCount ? colours->Colors[index] : GifColorType{0, 0, 0};
-            out[0] = colour.Blue;
-            out[1] = colour.Green;
-            out[2] = colour.Red;
-            out[3] = 255;
+    bool next(std::uint8_t* bgra) override
+    {
+        if (failed_ || row_ >= height_)
+            return false;
+        const GifImageDesc& frame = gif_->Image;
+        for (int x = 0; x < width_; ++x)
+            std::memcpy(bgra + x * 4, &kTransparent, 4);
+        const int frameRow = row_++ - frame.Top;
+        if (frameRow < 0 || frameRow >= frame.Height)
+            return true;
+        const GifPixelType* line = frameLine(frameRow);
+        if (!line) {
+            failed_ = true;
+            return false;
         }
+        const int from = std::max(frame.Left, 0);
+        const int to = std::min(frame.Left + frame.Width, width_);
+        for (int x = from; x < to; ++x)
+            paint(bgra + x * 4, line[x - frame.Left]);
+        return true;
     }
-    return image;
+
+private:
+    // The frame's rows come in the order they are asked for, except for an interlaced frame, which
+    // is read whole the first time (one byte a pixel, growing with the data read).
+    const GifPixelType* frameLine(int frameRow)
+    {
+        const int width = gif_->Image.Width;
+        if (places_.empty())
+            return DGifGetLine(gif_, line_.data(), width) == GIF_ERROR ? nullptr : line_.data();
+        const auto rowBytes = static_cast<std::size_t>(width);
+        if (stored_.empty()) {
+            for (std::size_t read = 0; read < places_.size(); ++read) {
+                stored_.resize((read + 1) * rowBytes);
+                if (DGifGetLine(gif_, stored_.data() + read * rowBytes, width) == GIF_ERROR)
+                    return nullptr;
+            }
+        }
+        return stored_.data() + static_cast<std::size_t>(places_[static_cast<std::size_t>(frameRow)]) * rowBytes;
+    }
+
+    void paint(std::uint8_t* out, int index) const
+    {
+        if (index == transparentIndex_)
+            return;
+        // An index past the end of the colour map has no colour; it shows black.
+        const GifColorType colour = index < colours_->ColorCount ? colours_->Colors[index] : GifColorType{0, 0, 0};
+        out[0] = colour.Blue;
+        out[1] = colour.Green;
+        out[2] = colour.Red;
+        out[3] = 255;
+    }
+
+    Input input_;
+    GifFileType* gif_ = nullptr;
+    const ColorMapObject* colours_ = nullptr;
+    int transparentIndex_ = NO_TRANSPARENT_COLOR;
+    std::vector<GifPixelType> line_;
+    std::vector<int> places_;  // empty unless interlaced
+    std::vector<GifPixelType> stored_;
+    int row_ = 0;
+    bool failed_ = false;
+};
+
+}  // namespace
+
+std::unique_ptr<RowSource> openGif(ByteSpan bytes)
+{
+    auto rows = std::make_unique<GifRows>(bytes);
+    if (!rows->start())
+        return nullptr;
+    return rows;
 }
 
 }  // namespace codecs::detail

@@ -1,8 +1,7 @@
-// JPEG through libjpeg-turbo's libjpeg 8 interface.
+// JPEG through libjpeg-turbo's libjpeg 8 interface, streamed a scanline at a time.
 #include <csetjmp>
 #include <cstdio>  // jpeglib.h uses FILE without including it
 #include <limits>
-#include <utility>
 
 #include <jpeglib.h>
 
@@ -16,7 +15,7 @@ namespace codecs::detail {
 
 namespace {
 
-// libjpeg's default error handler prints and calls exit(); ours returns to the setjmp in decode().
+// libjpeg's default error handler prints and calls exit(); ours returns to the latest setjmp.
 struct ErrorManager {
     jpeg_error_mgr pub;
     std::jmp_buf jump;
@@ -29,35 +28,45 @@ struct ErrorManager {
 
 void onOutputMessage(j_common_ptr) {}  // warnings about corrupt data are not worth a console
 
-// A progressive file can repeat scans without end, each one a full pass over the coefficients;
-// real encoders write about a dozen. libjpeg-turbo's own tools use the same bound.
-constexpr int kMaxScans = 500;
+// Entropy decoding costs about the same for every 8 x 8 block a scan covers, whatever the scale of
+// the output, and a progressive file may repeat scans without end: a few kilobytes can declare
+// 8000 x 8000 pixels and hundreds of scans, each a pass over a million blocks. So the work is
+// counted as blocks x scans and refused before it passes this bound, under a second of work.
+// A 100-megapixel progressive photo with the usual ten scans needs about 13 million; a baseline
+// picture as large as a bitmap file can hold (1.4 gigapixels, 4:2:0) about 34 million.
+constexpr std::uint64_t kMaxBlockScans = 40'000'000;
 
+struct Progress {
+    jpeg_progress_mgr pub;
+    int scan = 0;
+    std::uint64_t work = 0;
+};
+
+// Called before each stretch of entropy decoding, so a scan's blocks are counted before they are
+// decoded.
 void onProgress(j_common_ptr codec)
 {
-    if (codec->is_decompressor && reinterpret_cast<j_decompress_ptr>(codec)->input_scan_number > kMaxScans)
+    const auto* decoder = reinterpret_cast<j_decompress_ptr>(codec);
+    auto* progress = reinterpret_cast<Progress*>(codec->progress);
+    if (decoder->input_scan_number == progress->scan)
+        return;
+    progress->scan = decoder->input_scan_number;
+    for (int i = 0; i < decoder->comps_in_scan; ++i) {
+        const jpeg_component_info* component = decoder->cur_comp_info[i];
+        progress->work += std::uint64_t{component->width_in_blocks} * component->height_in_blocks;
+    }
+    if (progress->work > kMaxBlockScans)
         codec->err->error_exit(codec);
 }
 
-// libjpeg allocates the whole-picture coefficient buffer of a progressive file at full size,
-// however small the output; past this it gives up instead (we have no backing store).
-constexpr long kMaxCodecMemory = 1L << 30;
+// A progressive or multi-scan file keeps every coefficient of the picture at full size (128 bytes
+// a block), however small the output; past this libjpeg gives up, as it has no backing store. A
+// 24-megapixel progressive photo needs about 70 MB.
+constexpr long kMaxCodecMemory = 256L << 20;
 
 // Powers of two only: libjpeg-turbo has SIMD code for 1/2 and 1/4, and 1/8 is the DC coefficient
 // alone, while its other M/8 scalings run in plain C.
 constexpr unsigned kScaleDenominators[] = {8, 4, 2};
-
-// Everything decode() touches lives here, outside the function that calls setjmp: a longjmp must
-// neither skip a destructor nor leave a local of that function with an indeterminate value.
-struct Job {
-    jpeg_decompress_struct decoder{};
-    ErrorManager errors{};
-    jpeg_progress_mgr progress{};
-    Image image;
-
-    // Safe also when jpeg_create_decompress never ran or failed: it then finds no memory manager.
-    ~Job() { jpeg_destroy_decompress(&decoder); }
-};
 
 void chooseScale(jpeg_decompress_struct& decoder, int fitWidth, int fitHeight)
 {
@@ -79,18 +88,13 @@ void chooseScale(jpeg_decompress_struct& decoder, int fitWidth, int fitHeight)
     jpeg_calc_output_dimensions(&decoder);
 }
 
-// libjpeg gives CMYK as stored. Adobe's programs, which write nearly every CMYK JPEG there is and
-// mark them with their APP14 segment, store the inks inverted (255 = no ink).
-void cmykRowToBgra(std::uint8_t* row, unsigned width, bool inverted)
+// libjpeg gives CMYK as stored. Nearly every CMYK JPEG there is stores the inks inverted (255 = no
+// ink), as Adobe's programs do, whether or not it carries their APP14 marker; djpeg and
+// ImageMagick read them all that way.
+void cmykRowToBgra(std::uint8_t* row, int width)
 {
-    for (unsigned x = 0; x < width; ++x, row += 4) {
-        unsigned c = row[0], m = row[1], y = row[2], k = row[3];
-        if (!inverted) {
-            c = 255 - c;
-            m = 255 - m;
-            y = 255 - y;
-            k = 255 - k;
-        }
+    for (int x = 0; x < width; ++x, row += 4) {
+        const unsigned c = row[0], m = row[1], y = row[2], k = row[3];
         row[0] = static_cast<std::uint8_t>((y * k + 127) / 255);
         row[1] = static_cast<std::uint8_t>((m * k + 127) / 255);
         row[2] = static_cast<std::uint8_t>((c * k + 127) / 255);
@@ -98,68 +102,115 @@ void cmykRowToBgra(std::uint8_t* row, unsigned width, bool inverted)
     }
 }
 
-bool decode(Job& job, ByteSpan bytes, int fitWidth, int fitHeight)
-{
-    jpeg_decompress_struct& decoder = job.decoder;
-    decoder.err = jpeg_std_error(&job.errors.pub);
-    job.errors.pub.error_exit = onError;
-    job.errors.pub.output_message = onOutputMessage;
-    if (setjmp(job.errors.jump))
-        return false;
+// The functions that call setjmp keep nothing of their own that a longjmp could skip or leave
+// indeterminate: all state lives in the members.
+class JpegRows final : public RowSource {
+public:
+    // Safe also when jpeg_create_decompress never ran or failed: it then finds no memory manager.
+    ~JpegRows() override { jpeg_destroy_decompress(&decoder_); }
 
-    jpeg_create_decompress(&decoder);
-    decoder.mem->max_memory_to_use = kMaxCodecMemory;
-    job.progress.progress_monitor = onProgress;
-    decoder.progress = &job.progress;
-    jpeg_mem_src(&decoder, bytes.data(), static_cast<unsigned long>(bytes.size()));
-    jpeg_read_header(&decoder, TRUE);
-
-    bool cmyk = false;
-    switch (decoder.jpeg_color_space) {
-    case JCS_GRAYSCALE:
-    case JCS_YCbCr:
-    case JCS_RGB:
-        decoder.out_color_space = JCS_EXT_BGRA;
-        break;
-    case JCS_CMYK:
-    case JCS_YCCK:
-        decoder.out_color_space = JCS_CMYK;
-        cmyk = true;
-        break;
-    default:
-        return false;
-    }
-
-    chooseScale(decoder, fitWidth, fitHeight);
-    if (!allocate(job.image, decoder.output_width, decoder.output_height))
-        return false;
-
-    jpeg_start_decompress(&decoder);
-    if (decoder.output_components != 4)
-        return false;
-    const std::size_t stride = static_cast<std::size_t>(job.image.width) * 4;
-    while (decoder.output_scanline < decoder.output_height) {
-        JSAMPROW row = job.image.bgra.data() + decoder.output_scanline * stride;
-        if (jpeg_read_scanlines(&decoder, &row, 1) != 1)
+    bool start(ByteSpan bytes, const JpegUse& use)
+    {
+        decoder_.err = jpeg_std_error(&errors_.pub);
+        errors_.pub.error_exit = onError;
+        errors_.pub.output_message = onOutputMessage;
+        if (setjmp(errors_.jump))
             return false;
-        if (cmyk)
-            cmykRowToBgra(row, decoder.output_width, decoder.saw_Adobe_marker);
+
+        jpeg_create_decompress(&decoder_);
+        decoder_.mem->max_memory_to_use = kMaxCodecMemory;
+        progress_.pub.progress_monitor = onProgress;
+        decoder_.progress = &progress_.pub;
+        jpeg_mem_src(&decoder_, bytes.data(), static_cast<unsigned long>(bytes.size()));
+        jpeg_read_header(&decoder_, TRUE);
+        if (!dataCanBeThere(bytes.size()))
+            return false;
+
+        switch (decoder_.jpeg_color_space) {
+        case JCS_GRAYSCALE:
+        case JCS_YCbCr:
+        case JCS_RGB:
+            decoder_.out_color_space = JCS_EXT_BGRA;
+            break;
+        case JCS_CMYK:
+        case JCS_YCCK:
+            if (use.fullSizeOnly)
+                return false;
+            decoder_.out_color_space = JCS_CMYK;
+            cmyk_ = true;
+            break;
+        default:
+            return false;
+        }
+        if (use.fullSizeOnly) {
+            jpeg_calc_output_dimensions(&decoder_);
+        } else {
+            chooseScale(decoder_, use.fitWidth, use.fitHeight);
+            if (!fitsBound(decoder_.output_width, decoder_.output_height))
+                return false;
+        }
+
+        jpeg_start_decompress(&decoder_);
+        if (decoder_.output_components != 4)
+            return false;
+        width_ = static_cast<int>(decoder_.output_width);
+        height_ = static_cast<int>(decoder_.output_height);
+        return true;
     }
-    // No jpeg_finish_decompress: every row is in, and a fault in what follows the picture (a bad
-    // trailing marker) would only turn a good picture into an error.
-    return true;
-}
+
+    // A file cut short gives its remaining rows grey, as libjpeg fills them in. There is no
+    // jpeg_finish_decompress: a fault in what follows the last row (a bad trailing marker) would
+    // only turn a good picture into an error.
+    bool next(std::uint8_t* bgra) override
+    {
+        if (failed_ || decoder_.output_scanline >= decoder_.output_height)
+            return false;
+        failed_ = true;
+        row_ = bgra;
+        if (setjmp(errors_.jump))
+            return false;
+        if (jpeg_read_scanlines(&decoder_, &row_, 1) != 1)
+            return false;
+        if (cmyk_)
+            cmykRowToBgra(row_, width_);
+        failed_ = false;
+        return true;
+    }
+
+private:
+    // A file of several scans has the coefficients of the whole picture allocated and cleared before
+    // its first scan is decoded: a few hundred bytes that declare 8000 x 8000 would cost 200 MB.
+    // Every block's DC coefficient takes at least one bit of some scan, so a file with less than an
+    // eighth of a byte a block cannot hold the picture it declares, and is refused before that.
+    // A single scan is decoded as it is read, and libjpeg fills in what is missing.
+    bool dataCanBeThere(std::size_t size) const
+    {
+        if (!decoder_.progressive_mode && decoder_.comps_in_scan == decoder_.num_components)
+            return true;
+        std::uint64_t blocks = 0;
+        for (int i = 0; i < decoder_.num_components; ++i)
+            blocks += std::uint64_t{decoder_.comp_info[i].width_in_blocks} * decoder_.comp_info[i].height_in_blocks;
+        return std::uint64_t{size} * 8 >= blocks;
+    }
+
+    jpeg_decompress_struct decoder_{};
+    ErrorManager errors_{};
+    Progress progress_{};
+    bool cmyk_ = false;
+    JSAMPROW row_ = nullptr;
+    bool failed_ = false;
+};
 
 }  // namespace
 
-Image readJpeg(ByteSpan bytes, int fitWidth, int fitHeight)
+std::unique_ptr<RowSource> openJpeg(ByteSpan bytes, const JpegUse& use)
 {
     if (bytes.size() > std::numeric_limits<unsigned long>::max())
-        return {};
-    Job job;
-    if (!decode(job, bytes, fitWidth, fitHeight))
-        return {};
-    return std::move(job.image);
+        return nullptr;
+    auto rows = std::make_unique<JpegRows>();
+    if (!rows->start(bytes, use))
+        return nullptr;
+    return rows;
 }
 
 }  // namespace codecs::detail

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <array>
-#include <cstring>
 #include <new>
 
+#include "platform/codecs/box_scaler.h"
 #include "platform/codecs/readers.h"
 
 namespace codecs {
@@ -17,49 +17,21 @@ bool fitsBound(std::int64_t width, std::int64_t height)
            width * height <= kMaxPicturePixels;
 }
 
-bool allocate(Image& image, std::int64_t width, std::int64_t height)
+void whitenTransparent(std::uint8_t* bgra, std::size_t pixels)
 {
-    if (!fitsBound(width, height))
-        return false;
-    image.bgra.resize(static_cast<std::size_t>(width * height) * 4);
-    image.width = static_cast<int>(width);
-    image.height = static_cast<int>(height);
-    return true;
-}
-
-bool allocate(Image& image, std::int64_t width, std::int64_t height, Bgra fill)
-{
-    if (!allocate(image, width, height))
-        return false;
-    // One pixel, then copies of what is already there, doubling: memcpy speed for any pattern.
-    std::uint8_t* p = image.bgra.data();
-    const std::uint8_t first[4] = {fill.b, fill.g, fill.r, fill.a};
-    std::memcpy(p, first, 4);
-    for (std::size_t done = 4, total = image.bgra.size(); done < total;) {
-        const std::size_t n = std::min(done, total - done);
-        std::memcpy(p + done, p, n);
-        done += n;
-    }
-    return true;
-}
-
-void whitenTransparent(Image& image)
-{
-    for (std::size_t i = 0; i + 3 < image.bgra.size(); i += 4) {
-        if (image.bgra[i + 3] == 0) {
-            image.bgra[i] = 255;
-            image.bgra[i + 1] = 255;
-            image.bgra[i + 2] = 255;
+    for (std::size_t i = 0; i < pixels; ++i, bgra += 4) {
+        if (bgra[3] == 0) {
+            bgra[0] = 255;
+            bgra[1] = 255;
+            bgra[2] = 255;
         }
     }
 }
 
-}  // namespace detail
-
 namespace {
 
 template <std::size_t N>
-bool startsWith(std::span<const std::uint8_t> bytes, const std::array<std::uint8_t, N>& magic)
+bool startsWith(ByteSpan bytes, const std::array<std::uint8_t, N>& magic)
 {
     return bytes.size() >= N && std::equal(magic.begin(), magic.end(), bytes.begin());
 }
@@ -68,25 +40,76 @@ constexpr std::array<std::uint8_t, 3> kJpegMagic{0xFF, 0xD8, 0xFF};
 constexpr std::array<std::uint8_t, 8> kPngMagic{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
 constexpr std::array<std::uint8_t, 4> kGifMagic{'G', 'I', 'F', '8'};
 constexpr std::array<std::uint8_t, 2> kBmpMagic{'B', 'M'};
+// Little- and big-endian, classic and BigTIFF.
+constexpr std::array<std::array<std::uint8_t, 4>, 4> kTiffMagics{{
+    {'I', 'I', 42, 0}, {'M', 'M', 0, 42}, {'I', 'I', 43, 0}, {'M', 'M', 0, 43}}};
 
 }  // namespace
 
+std::unique_ptr<RowSource> openPicture(ByteSpan bytes, const JpegUse& use)
+{
+    if (startsWith(bytes, kJpegMagic))
+        return openJpeg(bytes, use);
+    if (startsWith(bytes, kBmpMagic))
+        return openBmp(bytes);
+    if (std::any_of(kTiffMagics.begin(), kTiffMagics.end(), [&](const auto& magic) { return startsWith(bytes, magic); }))
+        return openTiff(bytes);
+    if (startsWith(bytes, kPngMagic))
+        return openPng(bytes);
+    if (startsWith(bytes, kGifMagic))
+        return openGif(bytes);
+    return nullptr;
+}
+
+}  // namespace detail
+
+// Every size is checked before anything is allocated for it, so running out of memory here means
+// the machine is short of it, not that the file lies; an empty picture is the quiet answer either
+// way.
+
 Image decodePicture(std::span<const std::uint8_t> bytes, int fitWidth, int fitHeight)
 {
-    // Every size is checked before it is allocated, so running out of memory here means the machine
-    // is short of it, not that the file lies; an empty picture is the quiet answer either way.
     try {
-        if (startsWith(bytes, kJpegMagic))
-            return detail::readJpeg(bytes, fitWidth, fitHeight);
-        if (startsWith(bytes, kPngMagic))
-            return detail::readPng(bytes);
-        if (startsWith(bytes, kGifMagic))
-            return detail::readGif(bytes);
-        if (startsWith(bytes, kBmpMagic))
-            return detail::readBmp(bytes);
+        const auto rows = detail::openPicture(bytes, {.fitWidth = fitWidth, .fitHeight = fitHeight});
+        if (!rows)
+            return {};
+        // Reserved whole but written a row at a time: untouched memory costs nothing, so a file
+        // that claims more rows than it holds fails having cost no more than what it holds.
+        Image image;
+        const std::size_t stride = static_cast<std::size_t>(rows->width()) * 4;
+        image.bgra.reserve(stride * static_cast<std::size_t>(rows->height()));
+        for (int y = 0; y < rows->height(); ++y) {
+            image.bgra.resize((y + 1) * stride);
+            if (!rows->next(image.bgra.data() + y * stride))
+                return {};
+        }
+        image.width = rows->width();
+        image.height = rows->height();
+        return image;
     } catch (const std::bad_alloc&) {
+        return {};
     }
-    return {};
+}
+
+Image decodePreview(std::span<const std::uint8_t> bytes, int width, int height)
+{
+    if (!detail::fitsBound(width, height))
+        return {};
+    try {
+        const auto rows = detail::openPicture(bytes, {.fitWidth = width, .fitHeight = height});
+        if (!rows)
+            return {};
+        detail::BoxScaler scaler(rows->width(), rows->height(), width, height);
+        std::vector<std::uint8_t> row(static_cast<std::size_t>(rows->width()) * 4);
+        for (int y = 0; y < rows->height(); ++y) {
+            if (!rows->next(row.data()))
+                return {};
+            scaler.addRow(row.data());
+        }
+        return scaler.take();
+    } catch (const std::bad_alloc&) {
+        return {};
+    }
 }
 
 }  // namespace codecs

@@ -12,9 +12,14 @@ namespace codecs {
 //
 // A is the picture's own opacity. It is 255 everywhere except where the file itself says
 // otherwise: the transparent colour of a GIF and the part of its screen that the first frame does
-// not cover (0), the alpha channel or tRNS colour of a PNG, and a 32-bit BMP with an alpha mask.
-// Colours are not premultiplied, and a pixel with A = 0 is always white, so whoever ignores A
-// draws transparent parts white rather than with whatever colour the file left behind there.
+// not cover (0), the alpha channel or tRNS colour of a PNG, a 32-bit BMP with an alpha mask, and
+// the alpha of a TIFF. Colours are not premultiplied, and a pixel with A = 0 is always white, so
+// whoever ignores A draws transparent parts white rather than with whatever colour the file left
+// behind there.
+//
+// A GIF picture is the size of its logical screen, as in other viewers; the first frame is placed
+// on it and what of the frame lies outside the screen is cut off. Only a screen side of 0, which
+// some writers leave, reaches as far as the frame.
 struct Image {
     int width = 0;
     int height = 0;
@@ -26,9 +31,11 @@ struct Image {
 // Larger results are refused: a corrupt or hostile header must not make us allocate gigabytes.
 inline constexpr std::int64_t kMaxPicturePixels = 100'000'000;
 
-// Decodes a whole picture file: JPEG, PNG, the first frame of a GIF, or BMP, recognised by their
-// first bytes. Anything else, or a file that is corrupt, cut short (except JPEG, see below) or
-// over kMaxPicturePixels, gives an empty Image.
+// Decodes a whole picture file: JPEG, PNG, the first frame of a GIF, BMP or TIFF, recognised by
+// their first bytes. Anything else, or a file that is corrupt, cut short (except JPEG, see below) or
+// over kMaxPicturePixels, gives an empty Image. So does a JPEG that asks for more work or memory
+// than any real photo: a few kilobytes can declare a huge progressive picture with hundreds of
+// scans.
 //
 // fitWidth x fitHeight is the smallest size the caller will draw at; a side of 0 or less does not
 // constrain. A JPEG is then decoded at 1/2, 1/4 or 1/8 of its size, the smallest of these that
@@ -37,5 +44,13 @@ inline constexpr std::int64_t kMaxPicturePixels = 100'000'000;
 //
 // A JPEG cut short gives the whole picture with the missing part grey, as libjpeg fills it in.
 Image decodePicture(std::span<const std::uint8_t> bytes, int fitWidth = 0, int fitHeight = 0);
+
+// The picture in the bytes stretched to exactly width x height, each pixel the average of the
+// source pixels under it (the look of a halftone stretch), drawn over white, so every A is 255 and
+// the result can be shown 1:1 with no further scaling. Only the result and a few rows of the source
+// are held while decoding, whatever the picture's own size. Empty when the bytes hold no picture
+// decodePicture would read, or when width x height is not positive or over kMaxPicturePixels. A JPEG
+// is first reduced by libjpeg as decodePicture does for a fit box of width x height.
+Image decodePreview(std::span<const std::uint8_t> bytes, int width, int height);
 
 }  // namespace codecs

@@ -20,8 +20,14 @@ public:
 };
 
 // Opens the picture in the bytes, recognised by content: a JPEG at full size with the decoder's
-// default settings (grey or colour; four components are refused), or any other picture that
-// decodePicture reads. nullptr when nothing accepts the bytes. The bytes must outlive the reader.
+// default settings (grey or colour; four components are refused), whose rows are those djpeg
+// writes, or any other picture that decodePicture reads. nullptr when nothing accepts the bytes.
+// The bytes must outlive the reader.
+//
+// Only a few rows are held at a time where the format allows (JPEG, PNG, GIF and BMP; TIFF a strip
+// or a row of tiles at a time; interlaced PNG and GIF whole, as far as the file's data goes), so a
+// baseline JPEG of any size converts in little memory. A JPEG's size is bounded only by the work its scans ask for,
+// other formats by kMaxPicturePixels; whether the result fits a bitmap file is the caller's check.
 std::unique_ptr<PictureRows> openPictureRows(std::span<const std::uint8_t> bytes);
 
 }  // namespace codecs

@@ -1,6 +1,6 @@
-// PNG through libpng, read from memory and expanded to 8-bit BGRA.
+// PNG through libpng, read from memory and expanded to 8-bit BGRA, a row at a time.
 #include <cstring>
-#include <utility>
+#include <vector>
 
 #include <png.h>
 
@@ -10,28 +10,22 @@ namespace codecs::detail {
 
 namespace {
 
-// As with libjpeg, everything the setjmp function touches lives outside it (see decode()).
-struct Job {
+struct Input {
     ByteSpan bytes;
     std::size_t at = 0;
-    png_structp png = nullptr;
-    png_infop info = nullptr;
-    Image image;
-
-    ~Job() { png_destroy_read_struct(&png, info ? &info : nullptr, nullptr); }
 };
 
 void readFromMemory(png_structp png, png_bytep to, std::size_t count)
 {
-    Job& job = *static_cast<Job*>(png_get_io_ptr(png));
-    if (count > job.bytes.size() - job.at)
+    Input& input = *static_cast<Input*>(png_get_io_ptr(png));
+    if (count > input.bytes.size() - input.at)
         png_error(png, "cut short");
-    std::memcpy(to, job.bytes.data() + job.at, count);
-    job.at += count;
+    std::memcpy(to, input.bytes.data() + input.at, count);
+    input.at += count;
 }
 
 // libpng's default handlers print; an error handler that returns makes libpng print as well, so
-// ours jumps straight back to decode().
+// ours jumps straight back to the latest setjmp.
 [[noreturn]] void onError(png_structp png, png_const_charp)
 {
     png_longjmp(png, 1);
@@ -39,65 +33,126 @@ void readFromMemory(png_structp png, png_bytep to, std::size_t count)
 
 void onWarning(png_structp, png_const_charp) {}
 
-bool decode(Job& job)
-{
-    png_structp png = job.png;
-    png_infop info = job.info;
-    if (setjmp(png_jmpbuf(png)))
-        return false;
+// As with libjpeg, the functions that call setjmp keep all their state in the members.
+class PngRows final : public RowSource {
+public:
+    explicit PngRows(ByteSpan bytes) : input_{bytes} {}
+    ~PngRows() override { png_destroy_read_struct(&png_, info_ ? &info_ : nullptr, nullptr); }
 
-    png_set_read_fn(png, &job, readFromMemory);
-    png_read_info(png, info);
+    bool start()
+    {
+        png_ = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, onError, onWarning);
+        if (!png_)
+            return false;
+        info_ = png_create_info_struct(png_);
+        if (!info_)
+            return false;
+        if (setjmp(png_jmpbuf(png_)))
+            return false;
 
-    png_uint_32 width = 0, height = 0;
-    int depth = 0, colourType = 0, interlace = 0;
-    png_get_IHDR(png, info, &width, &height, &depth, &colourType, &interlace, nullptr, nullptr);
-    if (!allocate(job.image, width, height))
-        return false;
+        png_set_read_fn(png_, &input_, readFromMemory);
+        png_read_info(png_, info_);
+        png_uint_32 width = 0, height = 0;
+        int depth = 0, colourType = 0, interlace = 0;
+        png_get_IHDR(png_, info_, &width, &height, &depth, &colourType, &interlace, nullptr, nullptr);
+        if (!fitsBound(width, height))
+            return false;
 
-    if (colourType == PNG_COLOR_TYPE_PALETTE)
-        png_set_palette_to_rgb(png);
-    if (colourType == PNG_COLOR_TYPE_GRAY && depth < 8)
-        png_set_expand_gray_1_2_4_to_8(png);
-    if (png_get_valid(png, info, PNG_INFO_tRNS))
-        png_set_tRNS_to_alpha(png);
-    if (depth == 16)
-        png_set_scale_16(png);
-    if (colourType == PNG_COLOR_TYPE_GRAY || colourType == PNG_COLOR_TYPE_GRAY_ALPHA)
-        png_set_gray_to_rgb(png);
-    png_set_bgr(png);
-    png_set_filler(png, 0xFF, PNG_FILLER_AFTER);  // only acts when there is no alpha channel
-    const int passes = png_set_interlace_handling(png);
-    png_read_update_info(png, info);
-    if (png_get_rowbytes(png, info) != static_cast<std::size_t>(job.image.width) * 4)
-        return false;
-
-    // Row by row straight into the picture: Adam7 passes fill in the same rows again, and no
-    // second buffer of row pointers is needed.
-    const std::size_t stride = static_cast<std::size_t>(job.image.width) * 4;
-    for (int pass = 0; pass < passes; ++pass) {
-        for (int y = 0; y < job.image.height; ++y)
-            png_read_row(png, job.image.bgra.data() + y * stride, nullptr);
+        if (colourType == PNG_COLOR_TYPE_PALETTE)
+            png_set_palette_to_rgb(png_);
+        if (colourType == PNG_COLOR_TYPE_GRAY && depth < 8)
+            png_set_expand_gray_1_2_4_to_8(png_);
+        if (png_get_valid(png_, info_, PNG_INFO_tRNS))
+            png_set_tRNS_to_alpha(png_);
+        if (depth == 16)
+            png_set_scale_16(png_);
+        if (colourType == PNG_COLOR_TYPE_GRAY || colourType == PNG_COLOR_TYPE_GRAY_ALPHA)
+            png_set_gray_to_rgb(png_);
+        png_set_bgr(png_);
+        png_set_filler(png_, 0xFF, PNG_FILLER_AFTER);  // only acts when there is no alpha channel
+        png_read_update_info(png_, info_);
+        width_ = static_cast<int>(width);
+        height_ = static_cast<int>(height);
+        interlaced_ = interlace != PNG_INTERLACE_NONE;
+        return png_get_rowbytes(png_, info_) == static_cast<std::size_t>(width_) * 4;
     }
-    // What follows the pixels (text, time, the end mark) changes nothing on screen; png_read_end is
-    // not needed and would only turn a file without its end mark into an error.
-    return true;
-}
+
+    bool next(std::uint8_t* bgra) override
+    {
+        if (failed_ || row_ >= height_)
+            return false;
+        failed_ = true;
+        if (setjmp(png_jmpbuf(png_)))
+            return false;
+        if (interlaced_) {
+            if (row_ == 0)
+                readPasses(bgra);
+            assembleRow(bgra);
+        } else {
+            png_read_row(png_, bgra, nullptr);
+        }
+        whitenTransparent(bgra, static_cast<std::size_t>(width_));
+        ++row_;
+        failed_ = false;
+        // What follows the pixels (text, time, the end mark) changes nothing on screen; png_read_end
+        // is not needed and would only turn a file without its end mark into an error.
+        return true;
+    }
+
+private:
+    // Adam7 spreads every row over up to seven passes, the first of them reaching down to the last
+    // row, so no row is complete before the last pass. The passes are kept as libpng gives them,
+    // each a small picture of its own, grown a row at a time: the memory follows the data read.
+    void readPasses(std::uint8_t* scratch)
+    {
+        for (int pass = 0; pass < 7; ++pass) {
+            const std::size_t columns = PNG_PASS_COLS(static_cast<png_uint_32>(width_), pass);
+            const std::size_t rows = PNG_PASS_ROWS(static_cast<png_uint_32>(height_), pass);
+            if (columns == 0 || rows == 0)
+                continue;  // libpng skips empty passes
+            // libpng copies a whole row's width of bytes whatever the pass, so each row goes
+            // through the caller's full-width buffer.
+            std::vector<std::uint8_t>& stored = passes_[pass];
+            for (std::size_t y = 0; y < rows; ++y) {
+                png_read_row(png_, scratch, nullptr);
+                stored.insert(stored.end(), scratch, scratch + columns * 4);
+            }
+        }
+    }
+
+    void assembleRow(std::uint8_t* bgra) const
+    {
+        const auto y = static_cast<png_uint_32>(row_);
+        for (int pass = 0; pass < 7; ++pass) {
+            if (!PNG_ROW_IN_INTERLACE_PASS(y, pass) || passes_[pass].empty())
+                continue;
+            const std::size_t columns = PNG_PASS_COLS(static_cast<png_uint_32>(width_), pass);
+            const std::uint8_t* from =
+                passes_[pass].data() + ((y - PNG_PASS_START_ROW(pass)) >> PNG_PASS_ROW_SHIFT(pass)) * columns * 4;
+            for (std::size_t i = 0; i < columns; ++i) {
+                const std::size_t x = PNG_PASS_START_COL(pass) + (i << PNG_PASS_COL_SHIFT(pass));
+                std::memcpy(bgra + x * 4, from + i * 4, 4);
+            }
+        }
+    }
+
+    Input input_;
+    png_structp png_ = nullptr;
+    png_infop info_ = nullptr;
+    bool interlaced_ = false;
+    std::vector<std::uint8_t> passes_[7];
+    int row_ = 0;
+    bool failed_ = false;
+};
 
 }  // namespace
 
-Image readPng(ByteSpan bytes)
+std::unique_ptr<RowSource> openPng(ByteSpan bytes)
 {
-    Job job;
-    job.bytes = bytes;
-    job.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, onError, onWarning);
-    if (!job.png)
-        return {};
-    job.info = png_create_info_struct(job.png);
-    if (!job.info || !decode(job))
-        return {};
-    whitenTransparent(job.image);
-    return std::move(job.image);
+    auto rows = std::make_unique<PngRows>(bytes);
+    if (!rows->start())
+        return nullptr;
+    return rows;
 }
 
 }  // namespace codecs::detail

@@ -1,7 +1,10 @@
-// The readers behind decodePicture, one per format, and what they share.
+// The readers behind decodePicture, decodePreview and openPictureRows, one per format, and what
+// they share. Each hands its picture out row by row, so that whoever only needs a preview or a file
+// on disk never has to hold the whole picture.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <span>
 
 #include "platform/codecs/picture_decoder.h"
@@ -10,10 +13,46 @@ namespace codecs::detail {
 
 using ByteSpan = std::span<const std::uint8_t>;
 
-Image readJpeg(ByteSpan bytes, int fitWidth, int fitHeight);
-Image readPng(ByteSpan bytes);
-Image readGif(ByteSpan bytes);
-Image readBmp(ByteSpan bytes);
+// A picture being decoded, top row first, 4 bytes a pixel B, G, R, A, with the Image's meaning of A
+// (a pixel with A = 0 is white). Memory grows with the rows actually decoded, never with the size a
+// header claims.
+class RowSource {
+public:
+    virtual ~RowSource() = default;
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+    // Writes the next row, width x 4 bytes. False when the data turns out to be broken or the work
+    // it asks for is out of bounds; nothing follows then. May throw std::bad_alloc.
+    virtual bool next(std::uint8_t* bgra) = 0;
+
+protected:
+    int width_ = 0;
+    int height_ = 0;
+};
+
+// What a JPEG is read for.
+struct JpegUse {
+    // A view of at least fitWidth x fitHeight (a side of 0 or less does not constrain), taken at a
+    // reduced scale where that still covers it, CMYK pictures included, the result within
+    // kMaxPicturePixels.
+    int fitWidth = 0;
+    int fitHeight = 0;
+    // Instead: full size with libjpeg's default settings, grey or colour only, and no bound on the
+    // size beyond the bound on the work, so that a picture of any size converts as djpeg would.
+    bool fullSizeOnly = false;
+};
+
+// nullptr when the bytes are not of the format, or broken already in the headers, or the picture
+// is out of bounds. Non-JPEG pictures are held to kMaxPicturePixels.
+std::unique_ptr<RowSource> openJpeg(ByteSpan bytes, const JpegUse& use);
+std::unique_ptr<RowSource> openPng(ByteSpan bytes);
+std::unique_ptr<RowSource> openGif(ByteSpan bytes);
+std::unique_ptr<RowSource> openBmp(ByteSpan bytes);
+std::unique_ptr<RowSource> openTiff(ByteSpan bytes);
+
+// The reader the first bytes ask for, opened; nullptr when none does or it refuses the file.
+std::unique_ptr<RowSource> openPicture(ByteSpan bytes, const JpegUse& use);
 
 struct Bgra {
     std::uint8_t b, g, r, a;
@@ -23,13 +62,13 @@ inline constexpr Bgra kTransparent{255, 255, 255, 0};
 // Whether a picture of this size may be made: both sides positive, at most kMaxPicturePixels.
 bool fitsBound(std::int64_t width, std::int64_t height);
 
-// Sizes the image, or leaves it untouched and says false when the size does not fit the bound.
-// The pixels are all 0 (for readers that write every one of them), or `fill`. May throw
-// std::bad_alloc.
-bool allocate(Image& image, std::int64_t width, std::int64_t height);
-bool allocate(Image& image, std::int64_t width, std::int64_t height, Bgra fill);
-
 // Whites out the pixels with A = 0, as the Image contract promises.
-void whitenTransparent(Image& image);
+void whitenTransparent(std::uint8_t* bgra, std::size_t pixels);
+
+// A colour channel drawn over white with opacity `alpha`.
+inline std::uint8_t overWhite(unsigned value, unsigned alpha)
+{
+    return static_cast<std::uint8_t>(alpha == 255 ? value : (value * alpha + 255 * (255 - alpha) + 127) / 255);
+}
 
 }  // namespace codecs::detail

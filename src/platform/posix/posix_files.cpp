@@ -52,7 +52,8 @@ Bytes PosixFiles::readFile(const Text& path)
     if (error || !in) return {};
     Bytes bytes(static_cast<std::size_t>(size));
     in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    return in.gcount() == static_cast<std::streamsize>(bytes.size()) ? bytes : Bytes{};
+    if (in.gcount() != static_cast<std::streamsize>(bytes.size())) return {};
+    return bytes;
 }
 
 bool PosixFiles::writeFile(const Text& path, const Bytes& bytes)

@@ -1,0 +1,191 @@
+// TIFF through libtiff's RGBA interface, which knows every photometric interpretation, bit depth
+// and orientation libtiff reads, taken a band of strips or tiles at a time.
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include <tiffio.h>
+
+#include "platform/codecs/readers.h"
+
+namespace codecs::detail {
+
+namespace {
+
+struct Input {
+    ByteSpan bytes;
+    toff_t at = 0;
+};
+
+tsize_t readFromMemory(thandle_t handle, tdata_t to, tsize_t size)
+{
+    Input& input = *static_cast<Input*>(handle);
+    if (size <= 0 || input.at >= input.bytes.size())
+        return 0;
+    const auto n = static_cast<tsize_t>(std::min<toff_t>(static_cast<toff_t>(size), input.bytes.size() - input.at));
+    std::memcpy(to, input.bytes.data() + input.at, static_cast<std::size_t>(n));
+    input.at += static_cast<toff_t>(n);
+    return n;
+}
+
+tsize_t writeNothing(thandle_t, tdata_t, tsize_t)
+{
+    return -1;
+}
+
+toff_t seekInMemory(thandle_t handle, toff_t offset, int whence)
+{
+    Input& input = *static_cast<Input*>(handle);
+    toff_t base = 0;
+    if (whence == SEEK_CUR)
+        base = input.at;
+    else if (whence == SEEK_END)
+        base = input.bytes.size();
+    // Past the end is allowed, as for a file; reads there find nothing.
+    input.at = base + offset;
+    return input.at;
+}
+
+int closeNothing(thandle_t)
+{
+    return 0;
+}
+
+toff_t sizeOf(thandle_t handle)
+{
+    return static_cast<Input*>(handle)->bytes.size();
+}
+
+int noMapping(thandle_t, tdata_t*, toff_t*)
+{
+    return 0;
+}
+
+void noUnmapping(thandle_t, tdata_t, toff_t) {}
+
+int quietly(TIFF*, void*, const char*, const char*, va_list)
+{
+    return 1;  // handled: libtiff prints nothing
+}
+
+// libtiff allocates a whole strip or tile at once, as big as its header says, before it reads the
+// data; this keeps one made-up header from asking for gigabytes.
+constexpr tmsize_t kMaxLibraryAllocation = 256 << 20;
+
+struct OptionsDeleter {
+    void operator()(TIFFOpenOptions* options) const { TIFFOpenOptionsFree(options); }
+};
+
+class TiffRows final : public RowSource {
+public:
+    explicit TiffRows(ByteSpan bytes) : input_{bytes} {}
+    ~TiffRows() override
+    {
+        if (begun_)
+            TIFFRGBAImageEnd(&image_);
+        if (tiff_)
+            TIFFClose(tiff_);
+    }
+
+    bool start()
+    {
+        const std::unique_ptr<TIFFOpenOptions, OptionsDeleter> options(TIFFOpenOptionsAlloc());
+        if (!options)
+            return false;
+        TIFFOpenOptionsSetMaxSingleMemAlloc(options.get(), kMaxLibraryAllocation);
+        TIFFOpenOptionsSetErrorHandlerExtR(options.get(), quietly, nullptr);
+        TIFFOpenOptionsSetWarningHandlerExtR(options.get(), quietly, nullptr);
+        // "m": no memory mapping, our procedures read from the bytes already in memory.
+        tiff_ = TIFFClientOpenExt("picture", "rm", &input_, readFromMemory, writeNothing, seekInMemory, closeNothing,
+                                  sizeOf, noMapping, noUnmapping, options.get());
+        char message[1024];
+        if (!tiff_ || !TIFFRGBAImageOK(tiff_, message) || !TIFFRGBAImageBegin(&image_, tiff_, 0, message))
+            return false;
+        begun_ = true;
+        image_.req_orientation = ORIENTATION_TOPLEFT;
+        if (!fitsBound(image_.width, image_.height))
+            return false;
+        width_ = static_cast<int>(image_.width);
+        height_ = static_cast<int>(image_.height);
+
+        // A band is a whole strip or a whole row of tiles: libtiff decodes no less at a time, and a
+        // smaller band would decode the same strip again for every part of it.
+        std::uint32_t band = 0;
+        if (TIFFIsTiled(tiff_))
+            TIFFGetField(tiff_, TIFFTAG_TILELENGTH, &band);
+        else
+            TIFFGetFieldDefaulted(tiff_, TIFFTAG_ROWSPERSTRIP, &band);
+        band_ = static_cast<int>(std::clamp<std::uint32_t>(band, 1, image_.height));
+        // libtiff turns a bottom-up picture over within each band it is asked for, so such a
+        // picture is taken in one band.
+        std::uint16_t orientation = ORIENTATION_TOPLEFT;
+        TIFFGetFieldDefaulted(tiff_, TIFFTAG_ORIENTATION, &orientation);
+        if (orientation == ORIENTATION_BOTRIGHT || orientation == ORIENTATION_BOTLEFT ||
+            orientation == ORIENTATION_LEFTBOT || orientation == ORIENTATION_RIGHTBOT)
+            band_ = height_;
+        return static_cast<std::int64_t>(width_) * band_ * 4 <= kMaxLibraryAllocation;
+    }
+
+    bool next(std::uint8_t* bgra) override
+    {
+        if (failed_ || row_ >= height_)
+            return false;
+        if (row_ >= bandStart_ + bandRows_ && !readBand()) {
+            failed_ = true;
+            return false;
+        }
+        // libtiff gives A, B, G, R packed in a 32-bit word, with the colours premultiplied by A.
+        const std::uint32_t* from = raster_.data() + static_cast<std::size_t>(row_ - bandStart_) * width_;
+        for (int x = 0; x < width_; ++x, bgra += 4) {
+            const std::uint32_t pixel = from[x];
+            const unsigned a = TIFFGetA(pixel);
+            const auto unpremultiplied = [a](unsigned c) {
+                return static_cast<std::uint8_t>(a == 255 ? c : std::min(255u, (c * 255 + a / 2) / a));
+            };
+            if (a == 0) {
+                std::memcpy(bgra, &kTransparent, 4);
+                continue;
+            }
+            bgra[0] = unpremultiplied(TIFFGetB(pixel));
+            bgra[1] = unpremultiplied(TIFFGetG(pixel));
+            bgra[2] = unpremultiplied(TIFFGetR(pixel));
+            bgra[3] = static_cast<std::uint8_t>(a);
+        }
+        ++row_;
+        return true;
+    }
+
+private:
+    bool readBand()
+    {
+        bandStart_ = row_;
+        bandRows_ = std::min(band_, height_ - row_);
+        raster_.assign(static_cast<std::size_t>(width_) * bandRows_, 0);
+        image_.row_offset = bandStart_;
+        image_.col_offset = 0;
+        return TIFFRGBAImageGet(&image_, raster_.data(), image_.width, static_cast<std::uint32_t>(bandRows_)) != 0;
+    }
+
+    Input input_;
+    TIFF* tiff_ = nullptr;
+    TIFFRGBAImage image_{};
+    bool begun_ = false;
+    int band_ = 1;
+    int bandStart_ = 0;
+    int bandRows_ = 0;
+    std::vector<std::uint32_t> raster_;
+    int row_ = 0;
+    bool failed_ = false;
+};
+
+}  // namespace
+
+std::unique_ptr<RowSource> openTiff(ByteSpan bytes)
+{
+    auto rows = std::make_unique<TiffRows>(bytes);
+    if (!rows->start())
+        return nullptr;
+    return rows;
+}
+
+}  // namespace codecs::detail
