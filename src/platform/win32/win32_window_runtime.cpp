@@ -336,8 +336,7 @@ void Win32WindowRuntime::setPicture(platform::ControlId pictureBox, const Bytes&
     if (!state || !state->hwnd) return;
     RECT inner;
     GetClientRect(state->hwnd, &inner);
-    // Only box-sized pixels are needed: large photos decode at a reduced scale.
-    state->picture = codecs::decodePicture(pictureFile, inner.right, inner.bottom);
+    state->picture = previews_.preview(pictureFile, inner.right, inner.bottom);
     InvalidateRect(state->hwnd, nullptr, FALSE);
 }
 
