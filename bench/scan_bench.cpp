@@ -1,15 +1,15 @@
-// How long the picture scan takes over a large tree, beside find(1) walking the same tree for the
-// same three patterns, in one run. Usage: bench_scan [folders] [files-per-folder]
+// How long the picture scan takes over a large tree, beside the system's own walk of the same tree
+// in the same run: one find(1) walk with the three patterns on Linux, and "cmd /c dir /s /b" on
+// Windows (or under Wine). Usage: bench_scan [folders] [files-per-folder]
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <string>
 #include <vector>
-
-#include <unistd.h>
 
 #include "app/app.h"
 #include "fakes/fake_clock.h"
@@ -17,7 +17,12 @@
 #include "fakes/fake_media.h"
 #include "fakes/fake_window_runtime.h"
 #include "pictures/scan.h"
+
+#ifdef _WIN32
+#include "platform/win32/win32_files.h"
+#else
 #include "platform/posix/posix_files.h"
+#endif
 
 namespace fs = std::filesystem;
 
@@ -67,17 +72,59 @@ double median(int runs, Run run)
     return times[times.size() / 2];
 }
 
+long linesOf(const fs::path& file, bool picturesOnly)
+{
+    std::ifstream in(file);
+    long count = 0;
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        const Text name = fileNameOf(line);
+        const bool picture = platform::matchesWildcard(name, "*.jpg") || platform::matchesWildcard(name, "*.gif") ||
+                             platform::matchesWildcard(name, "*.bmp");
+        if (!picturesOnly || picture) ++count;
+    }
+    return count;
+}
+
+// The program's own file facility over the tree, where the program would see it, and the
+// system's walk of the same tree writing what it finds to a file.
+#ifdef _WIN32
+struct Platform {
+    explicit Platform(const fs::path& work) : tree(work / "tree"), found(work / "found.txt") {}
+    fs::path tree, found;
+    win32::Win32Files files;
+    Text source() const { return tree.string(); }
+    const char* referenceName = "cmd /c dir /s /b";
+    // The whole tree, files only; its lines are matched against the patterns after the clock stops.
+    std::string reference() const { return "dir /s /b /a-d \"" + tree.string() + "\" > \"" + found.string() + "\""; }
+    long referencePictures() const { return linesOf(found, true); }
+};
+#else
+struct Platform {
+    explicit Platform(const fs::path& work) : tree(work / "D" / "tree"), found(work / "found.txt"), files(work) {}
+    fs::path tree, found;
+    posix::PosixFiles files;  // "D:\tree" is <work>/D/tree
+    Text source() const { return "D:\\tree"; }
+    const char* referenceName = "find, one walk";
+    std::string reference() const
+    {
+        return "find '" + tree.string() + "' -type f \\( -iname '*.jpg' -o -iname '*.gif' -o -iname '*.bmp' \\) > '" +
+               found.string() + "'";
+    }
+    long referencePictures() const { return linesOf(found, false); }
+};
+#endif
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
     const int folders = argc > 1 ? std::atoi(argv[1]) : 5000;
     const int filesPerFolder = argc > 2 ? std::atoi(argv[2]) : 20;
-    const fs::path drives = fs::temp_directory_path() / ("jingx-scan-bench-" + std::to_string(getpid()));
-    const fs::path tree = drives / "D" / "tree";
-    makeTree(tree, folders, filesPerFolder);
+    const fs::path work = fs::temp_directory_path() / ("jingx-scan-bench-" + std::to_string(std::random_device{}()));
+    Platform host(work);
+    makeTree(host.tree, folders, filesPerFolder);
 
-    posix::PosixFiles files(drives);
     NoSystem system;
     FakeWindowRuntime ui;  // the scan touches no window, desktop, media or clock
     FakeDesktop desktop;
@@ -85,7 +132,7 @@ int main(int argc, char** argv)
     FakeClock clock;
     App app{.state = {},
             .ui = ui,
-            .files = files,
+            .files = host.files,
             .system = system,
             .desktop = desktop,
             .media = media,
@@ -93,23 +140,20 @@ int main(int argc, char** argv)
             .folders = {}};
     std::int64_t found = 0;
     const double ours = median(5, [&] {
-        app.state.sourceFolder = "D:\\tree";
+        app.state.sourceFolder = host.source();
         loadPictureSource(app);
         found = app.state.pictureList.count();
     });
-
-    const std::string find = "for p in '*.jpg' '*.gif' '*.bmp'; do find '" + tree.string() +
-                             "' -type f -iname \"$p\"; done | wc -l > '" + (drives / "count").string() + "'";
-    const double reference = median(5, [&] { std::system(find.c_str()); });
-    std::ifstream countFile(drives / "count");
-    long findCount = 0;
-    countFile >> findCount;
+    const std::string command = host.reference();
+    const double reference = median(5, [&] { std::system(command.c_str()); });
+    const long referenceFound = host.referencePictures();
 
     std::printf("tree: %d folders, %d files\n", folders, folders * filesPerFolder);
     std::printf("%-28s %10s %10s\n", "walk (median of 5)", "seconds", "pictures");
     std::printf("%-28s %10.3f %10lld\n", "loadPictureSource", ours, static_cast<long long>(found));
-    std::printf("%-28s %10.3f %10ld\n", "find, three patterns", reference, findCount);
-    std::printf("ratio (ours / find): %.2f\n", ours / reference);
-    fs::remove_all(drives);
-    return found == findCount ? 0 : 1;
+    std::printf("%-28s %10.3f %10ld\n", host.referenceName, reference, referenceFound);
+    std::printf("ratio (ours / %s): %.2f\n", host.referenceName, ours / reference);
+    std::error_code error;
+    fs::remove_all(work, error);
+    return found == referenceFound ? 0 : 1;
 }

@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # What jingx.exe costs while it runs under Wine, beside idle_window.exe, a bare window with the
 # same 30 ms timer, measured in the same session:
-#  1. CPU over one minute of each, rotation, slide and status polling on, no music: the program's
-#     own process, the Wine server and the X server, and the program's share as a ratio;
+#  1. CPU over one minute of each, with rotation of the sample wallpapers, slide and status
+#     polling on, no music: the program's own process, the Wine server and the X server, and
+#     the program's share as a ratio;
 #  2. GDI objects and memory of the program after one minute and after a long run (10 minutes
-#     unless a number of minutes is given) of rotation, slide and music that moves from one
-#     short wave file to the next.
-# Needs the Windows build (scripts/build). Usage: bench/idle/measure.sh [minutes]
+#     unless a number of minutes is given) of rotation, now with a camera-sized bitmap too,
+#     slide and music that moves from one short wave file to the next.
+# Build first: scripts/build windows:jingx windows:idle_window windows:idle_figures
+# Usage: bench/idle/measure.sh [minutes]
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 minutes=${1:-10}
@@ -28,8 +30,6 @@ wine_fresh_prefix "$PWD/build/wine/template" "$PWD/build/wine/idle" "$d_folder"
 wallpapers=$WINEPREFIX/drive_c/windows/Web/Wallpaper
 mkdir -p "$wallpapers"
 tools/make-sample-wallpapers.sh "$wallpapers"
-# A camera-sized bitmap among them: a preview box then holds far more pixels than it shows.
-convert -size 6000x4000 gradient:'#203040-#e0c080' -type TrueColor "BMP3:$wallpapers/nature/camera.bmp"
 mkdir -p "$d_folder/songs"
 for name in a b; do
   # One second of silence, 8-bit mono.
@@ -87,7 +87,10 @@ awk -v a="$jp" -v b="$ip" 'BEGIN { if (b > 0) printf "  ratio, program process: 
 awk -v a="$jp" -v b="$js" -v c="$jx" -v d="$ip" -v e="$is" -v f="$ix" \
   'BEGIN { if (d + e + f > 0) printf "  ratio, all three: %.1f\n", (a + b + c) / (d + e + f) }'
 
-echo "Rotation, slide and music from two one-second wave files, $minutes minutes"
+# A camera-sized bitmap among the pictures for the long run: each box then shows far fewer pixels
+# than the file holds, and the file's bytes are kept while it is shown.
+convert -size 6000x4000 gradient:'#203040-#e0c080' -type TrueColor "BMP3:$wallpapers/nature/camera.bmp"
+echo "Rotation (with a 6000 x 4000 bitmap), slide and music from two one-second wave files, $minutes minutes"
 wine "$bin/jingx.exe" >/dev/null 2>&1 &
 pid=$!
 for _ in $(seq 1 100); do

@@ -86,6 +86,27 @@ _jingx_reg_escape() {
   printf '%s' "${s//\"/\\\"}"
 }
 
+# `reg query` output as one "name<TAB>type<TAB>data" line per value. reg pads its columns with
+# runs of spaces whose width is its own business, and names and data may hold spaces themselves,
+# so the type word is what the line is split at. Bytes, not characters: the output is in the
+# console code page, which the shell's UTF-8 locale would not take for text.
+_jingx_reg_values() {
+  local key=$1
+  shift
+  wine reg query "$key" "$@" </dev/null | tr -d '\r' |
+    LC_ALL=C sed -nE 's/^[[:space:]]+(.*[^[:space:]])[[:space:]]+(REG_[A-Z_]+)([[:space:]]+(.*))?$/\1\t\2\t\4/p'
+}
+
+# Whether values read by _jingx_reg_values hold a string value of that name and data; says what
+# was there when not.
+_jingx_reg_has() {
+  local values=$1 name=$2 data=$3 what=$4
+  grep -qxF -- "$name"$'\t'REG_SZ$'\t'"$data" <<<"$values" && return 0
+  echo "$what missing after import; reg query said:"
+  printf '%s\n' "$values"
+  return 1
+}
+
 _jingx_template_stamp_text() {
   printf 'format=%s wine=%s face=%s\n' "$JINGX_WINE_TEMPLATE_FORMAT" \
     "$(wine --version 2>/dev/null)" "$JINGX_WINE_CJK_FACE"
@@ -149,26 +170,14 @@ _jingx_build_template() {
 
   # regedit /S says nothing when an import goes wrong, so read it back.
   # reg.exe writes to a pipe in the console code page, 936 here.
-  out=$(wine reg query 'HKCU\Software\Wine\Fonts\Replacements' </dev/null | tr -d '\r' | iconv -c -f GBK -t UTF-8) || return 1
+  out=$(_jingx_reg_values 'HKCU\Software\Wine\Fonts\Replacements' | iconv -c -f GBK -t UTF-8) || return 1
   for alias in "${JINGX_WINE_CJK_ALIASES[@]}"; do
-    if ! grep -qF -- "$alias    REG_SZ    $JINGX_WINE_CJK_FACE" <<<"$out"; then
-      echo "font replacement for $alias missing after import; reg query said:"
-      printf '%s\n' "$out"
-      return 1
-    fi
+    _jingx_reg_has "$out" "$alias" "$JINGX_WINE_CJK_FACE" "font replacement for $alias" || return 1
   done
-  out=$(wine reg query 'HKCU\Software\Wine\Fonts' /v Path </dev/null | tr -d '\r') || return 1
-  if ! grep -qF -- "REG_SZ    $JINGX_WINE_OWN_FONTS" <<<"$out"; then
-    echo "font path missing after import; reg query said:"
-    printf '%s\n' "$out"
-    return 1
-  fi
-  out=$(wine reg query 'HKLM\Software\Wine\Drives' /v d: </dev/null | tr -d '\r') || return 1
-  if ! grep -qE 'd:[[:space:]]+REG_SZ[[:space:]]+hd$' <<<"$out"; then
-    echo "drive type for d: missing after import; reg query said:"
-    printf '%s\n' "$out"
-    return 1
-  fi
+  out=$(_jingx_reg_values 'HKCU\Software\Wine\Fonts' /v Path) || return 1
+  _jingx_reg_has "$out" Path "$JINGX_WINE_OWN_FONTS" "font path" || return 1
+  out=$(_jingx_reg_values 'HKLM\Software\Wine\Drives' /v d:) || return 1
+  _jingx_reg_has "$out" d: hd "drive type for d:" || return 1
 
   # Registry files are only written when the server exits.
   wineserver -w || return 1

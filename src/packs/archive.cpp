@@ -145,7 +145,8 @@ bool extractEntry(platform::Files& files, unzFile zip, const Text& target)
     const Text path = target + "\\" + relative;
     if (folderEntry) return createFolderLevels(files, path);
 
-    const Text folder = path.substr(0, path.size() - fileNameOf(path).size() - 1);
+    Text folder = folderOf(path);
+    folder.pop_back();  // the levels end at the last name, without its separator
     Bytes content;
     if (files.exists(path)) files.setNormalAttributes(path);  // a read-only file is replaced too
     if (!createFolderLevels(files, folder) || !readEntry(zip, info.uncompressed_size, content) ||

@@ -59,6 +59,7 @@ void rotationTick(App& app)
         showPicture(app, mainwin::图片框1, list.at(current), state.currentPictureBytes, state.currentPicturePath);
         app.ui.setCaption(mainwin::标签1, statusText(count, intToText(current), list.at(current)));
     }
+    // One short of the end on purpose: the last picture only ever comes in as the upcoming one.
     if (state.rotationCounter >= count - 1) state.rotationCounter = 0;
 }
 
@@ -75,8 +76,15 @@ void stepUp(App& app)
 void stepDown(App& app)
 {
     AppState& state = app.state;
+    const std::int64_t count = state.pictureList.count();
     state.manualIndexText = realToText(textToNumber(state.manualIndexText) - 1);
-    if (compareText(state.manualIndexText, "0") <= 0) state.manualIndexText = intToText(state.pictureList.count());
+    // Text order, not number order, is the rule here: for the whole numbers that arise it still
+    // means "at 0 or below", since "-1" sorts before "0" and "10" after it. A position left past
+    // the end of a list that shrank goes to the last picture at once rather than counting down.
+    if (compareText(state.manualIndexText, "0") <= 0 ||
+        realGreater(textToNumber(state.manualIndexText), static_cast<double>(count))) {
+        state.manualIndexText = intToText(count);
+    }
     showManualPicture(app);
 }
 

@@ -1,50 +1,53 @@
 #include "pictures/scan.h"
 
-#include <memory>
 #include <vector>
 
+using platform::EntryKind;
 using platform::ListMode;
+
+namespace {
+
+constexpr const char* kPicturePatterns[] = {"*.jpg", "*.gif", "*.bmp"};
+
+}  // namespace
 
 void loadPictureSource(App& app)
 {
     app.state.pictureList.clear();
-    for (const char* pattern : {"*.jpg", "*.gif", "*.bmp"}) scanPictureTree(app, app.state.sourceFolder, pattern);
+    scanPictureTree(app, app.state.sourceFolder, kPicturePatterns);
 }
 
-void scanPictureTree(App& app, Text& folder, const Text& pattern)
+void scanPictureTree(App& app, Text& folder, std::span<const char* const> patterns)
 {
     if (folder.empty() || folder.back() != '\\') folder += '\\';
 
-    // Each level keeps its own open listing of sub-folders. The levels live on a heap stack
-    // rather than the call stack, so no depth of tree can overflow it.
-    struct Level {
-        Text folder;
-        std::unique_ptr<platform::FolderListing> listing;
-        bool listingFolders = false;
-    };
-    std::vector<Level> levels;
-    auto enter = [&](Text path) {
-        auto listing = app.files.newListing();
-        for (Text name = listing->start(path + pattern, ListMode::Files); !name.empty(); name = listing->next(ListMode::Files)) {
-            app.state.pictureList.append(path + name);
+    // Each folder is listed once for all the patterns. Every pattern collects its matches in the
+    // order a walk of its own would meet them, and the lists are joined at the end, so the result
+    // is the same as one whole walk per pattern.
+    std::vector<std::vector<Text>> matches(patterns.size());
+    // Folders still to visit, the next one last. A stack on the heap rather than recursion, so no
+    // depth of tree can overflow the call stack.
+    std::vector<Text> pending{folder};
+    std::vector<Text> subFolders;
+    const auto listing = app.files.newListing();
+    while (!pending.empty()) {
+        const Text current = std::move(pending.back());
+        pending.pop_back();
+        subFolders.clear();
+        for (Text name = listing->start(current + "*", ListMode::Everything); !name.empty();
+             name = listing->next(ListMode::Everything)) {
+            const EntryKind kind = listing->kind();
+            if (kind == EntryKind::Folder && name[0] != '.') subFolders.push_back(current + name + "\\");
+            if (kind != EntryKind::File) continue;
+            for (std::size_t p = 0; p < patterns.size(); ++p) {
+                if (platform::matchesWildcard(name, patterns[p])) matches[p].push_back(current + name);
+            }
         }
-        levels.push_back({std::move(path), std::move(listing)});
-    };
-
-    enter(folder);
-    while (!levels.empty()) {
-        Level& level = levels.back();
-        const Text name = level.listingFolders ? level.listing->next(ListMode::Folders)
-                                               : level.listing->start(level.folder + "*.*", ListMode::Folders);
-        level.listingFolders = true;
-        if (name.empty()) {
-            level.listing->close();
-            levels.pop_back();
-            continue;
-        }
-        if (name[0] == '.') continue;
-        const Text child = level.folder + name;
-        if (app.files.isFolderLink(child)) continue;
-        enter(child + "\\");
+        // Reversed onto the stack, so the first sub-folder listed is visited first.
+        pending.insert(pending.end(), std::make_move_iterator(subFolders.rbegin()),
+                       std::make_move_iterator(subFolders.rend()));
+    }
+    for (std::vector<Text>& paths : matches) {
+        for (Text& path : paths) app.state.pictureList.append(std::move(path));
     }
 }

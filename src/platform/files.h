@@ -43,9 +43,6 @@ public:
     virtual bool deleteTree(const Text& path) = 0;
 
     virtual bool isFolder(const Text& path) = 0;
-    // A folder that is a link or junction to another place; walks do not enter these, so a link
-    // back into the tree cannot make them loop.
-    virtual bool isFolderLink(const Text& path) = 0;
     virtual bool createFolder(const Text& path) = 0;  // one level; true when it exists afterwards
     virtual bool setNormalAttributes(const Text& path) = 0;  // clears read-only, hidden and system
     virtual bool setModifiedTime(const Text& path, const LocalTime& time) = 0;

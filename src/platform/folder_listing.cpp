@@ -1,59 +1,60 @@
 #include "platform/folder_listing.h"
 
-#include <vector>
-
 namespace platform {
 
 namespace {
 
-// Splits a GBK text into characters so that "?" takes a whole character and case folding
-// never touches a trail byte.
-std::vector<Text> characters(const Text& text)
+char foldedCase(char c)
 {
-    std::vector<Text> out;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const auto byte = static_cast<unsigned char>(text[i]);
-        if (byte >= 0x80 && i + 1 < text.size()) {
-            out.push_back(text.substr(i, 2));
-            ++i;
-        } else {
-            char folded = text[i];
-            if (folded >= 'A' && folded <= 'Z') folded = static_cast<char>(folded - 'A' + 'a');
-            out.emplace_back(1, folded);
-        }
-    }
-    return out;
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+// Letters of two-byte GBK characters are never folded: their trail bytes only look like ASCII.
+bool sameCharacter(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size()) return false;
+    return a.size() == 1 ? foldedCase(a[0]) == foldedCase(b[0]) : a == b;
 }
 
 }  // namespace
 
-bool matchesWildcard(const Text& name, const Text& pattern)
+bool modeTakes(ListMode mode, EntryKind kind)
+{
+    return mode == ListMode::Everything || (kind == EntryKind::File) == (mode == ListMode::Files);
+}
+
+bool matchesWildcard(std::string_view name, std::string_view pattern)
 {
     // As on Windows, a trailing ".*" also takes names without any extension: "*.*" is everything.
-    if (pattern.size() >= 2 && pattern.compare(pattern.size() - 2, 2, ".*") == 0 &&
-        matchesWildcard(name, pattern.substr(0, pattern.size() - 2))) {
-        return true;
-    }
-    const std::vector<Text> n = characters(name);
-    const std::vector<Text> p = characters(pattern);
-    // Greedy match with one backtrack point, enough for "*" patterns.
-    std::size_t ni = 0, pi = 0, starP = SIZE_MAX, starN = 0;
-    while (ni < n.size()) {
-        if (pi < p.size() && (p[pi] == "?" || p[pi] == n[ni])) {
-            ++ni;
-            ++pi;
-        } else if (pi < p.size() && p[pi] == "*") {
-            starP = pi++;
-            starN = ni;
-        } else if (starP != SIZE_MAX) {
-            pi = starP + 1;
-            ni = ++starN;
-        } else {
-            return false;
+    if (pattern.ends_with(".*") && matchesWildcard(name, pattern.substr(0, pattern.size() - 2))) return true;
+    // Greedy match with one backtrack point, enough for "*" patterns. Positions are byte offsets
+    // that always stand at the start of a character, so "?" takes a whole character. A scan
+    // matches every name of a tree, so this allocates nothing.
+    constexpr std::size_t kNoStar = std::string_view::npos;
+    std::size_t ni = 0, pi = 0, starP = kNoStar, starN = 0;
+    while (ni < name.size()) {
+        const std::size_t nameSize = characterSize(name, ni);
+        if (pi < pattern.size()) {
+            const std::size_t patternSize = characterSize(pattern, pi);
+            const std::string_view wanted = pattern.substr(pi, patternSize);
+            if (wanted == "?" || sameCharacter(wanted, name.substr(ni, nameSize))) {
+                ni += nameSize;
+                pi += patternSize;
+                continue;
+            }
+            if (wanted == "*") {
+                starP = pi++;
+                starN = ni;
+                continue;
+            }
         }
+        if (starP == kNoStar) return false;
+        pi = starP + 1;
+        starN += characterSize(name, starN);
+        ni = starN;
     }
-    while (pi < p.size() && p[pi] == "*") ++pi;
-    return pi == p.size();
+    while (pi < pattern.size() && pattern[pi] == '*') ++pi;
+    return pi == pattern.size();
 }
 
 }  // namespace platform

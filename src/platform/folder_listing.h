@@ -3,14 +3,24 @@
 #pragma once
 
 #include <memory>
+#include <string_view>
 
 #include "text/text.h"
 
 namespace platform {
 
 enum class ListMode {
-    Files,    // everything that is not a folder, hidden and system files included
-    Folders,  // every folder, "." and ".." included
+    Files,       // everything that is not a folder, hidden and system files included
+    Folders,     // every folder, "." and ".." included
+    Everything,  // both, told apart by kind(): one pass over a folder instead of two
+};
+
+enum class EntryKind {
+    File,
+    Folder,
+    // A folder that is a link or junction to another place. Walks do not enter these, so a link
+    // back into the tree cannot make them loop.
+    FolderLink,
 };
 
 class FolderListing {
@@ -24,10 +34,15 @@ public:
     // The next name that passes the mode; empty text at the end or when nothing is open.
     virtual Text next(ListMode mode) = 0;
     virtual void close() = 0;
+    // What the name that start or next returned last is.
+    virtual EntryKind kind() const = 0;
 };
+
+// Whether a listing in this mode returns an entry of this kind.
+bool modeTakes(ListMode mode, EntryKind kind);
 
 // Case-insensitive match of a name against a pattern where "*" stands for any run of characters
 // and "?" for one. Letters of two-byte GBK characters are never folded.
-bool matchesWildcard(const Text& name, const Text& pattern);
+bool matchesWildcard(std::string_view name, std::string_view pattern);
 
 }  // namespace platform

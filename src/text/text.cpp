@@ -3,20 +3,28 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
+
+namespace {
+
+std::size_t nameStart(const Text& path)
+{
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < path.size(); i += characterSize(path, i)) {
+        if (path[i] == '\\') start = i + 1;
+    }
+    return start;
+}
+
+}  // namespace
 
 Text fileNameOf(const Text& path)
 {
-    std::size_t nameStart = 0;
-    for (std::size_t i = 0; i < path.size(); ++i) {
-        const auto byte = static_cast<unsigned char>(path[i]);
-        if (byte >= 0x80) {
-            ++i;  // the trail byte belongs to this character, whatever its value
-        } else if (byte == '\\') {
-            nameStart = i + 1;
-        }
-    }
-    return nameStart == 0 ? path : path.substr(nameStart);
+    return path.substr(nameStart(path));
+}
+
+Text folderOf(const Text& path)
+{
+    return path.substr(0, nameStart(path));
 }
 
 Text intToText(std::int64_t value)
@@ -42,22 +50,18 @@ Text toHalfWidth(const Text& text)
 {
     Text out;
     out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const auto byte = static_cast<unsigned char>(text[i]);
-        if (byte < 0x80 || i + 1 == text.size()) {
-            out += text[i];
-            continue;
-        }
-        const auto trail = static_cast<unsigned char>(text[i + 1]);
-        if (byte == kFullWidthLead && trail >= 0xA1 && trail <= 0xFE) {
+    for (std::size_t i = 0; i < text.size();) {
+        const std::size_t size = characterSize(text, i);
+        const auto lead = static_cast<unsigned char>(text[i]);
+        const auto trail = size == 2 ? static_cast<unsigned char>(text[i + 1]) : 0;
+        if (size == 2 && lead == kFullWidthLead && trail >= 0xA1 && trail <= 0xFE) {
             out += static_cast<char>(trail - 0x80);
-        } else if (byte == kSpaceLead && trail == kSpaceTrail) {
+        } else if (size == 2 && lead == kSpaceLead && trail == kSpaceTrail) {
             out += ' ';
         } else {
-            out += text[i];
-            out += text[i + 1];
+            out.append(text, i, size);
         }
-        ++i;
+        i += size;
     }
     return out;
 }
@@ -80,10 +84,6 @@ std::int64_t textToPosition(const Text& text)
 }
 
 bool realGreater(double a, double b) { return a - b > kTolerance; }
-bool realGreaterOrEqual(double a, double b) { return a - b >= -kTolerance; }
-bool realLess(double a, double b) { return realGreater(b, a); }
-bool realLessOrEqual(double a, double b) { return realGreaterOrEqual(b, a); }
-bool realEqual(double a, double b) { return std::fabs(a - b) <= kTolerance; }
 
 int compareText(const Text& a, const Text& b)
 {

@@ -2,16 +2,28 @@
 // count bytes; comparisons are unsigned byte comparisons.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 using Text = std::string;
 using Bytes = std::vector<std::uint8_t>;
 
-// The file name of a path: what follows the last backslash that begins a character. A byte of 0x80
-// or above opens a two-byte GBK character, so a 0x5C that is its second byte is no separator.
+// How many bytes the character that starts at a position takes: a byte of 0x80 or above opens a
+// two-byte GBK character whose trail byte may be anything, a backslash included. A lead byte
+// with nothing after it stands alone. Every walk over the characters of a text steps with this.
+inline std::size_t characterSize(std::string_view text, std::size_t at)
+{
+    return static_cast<unsigned char>(text[at]) >= 0x80 && at + 1 < text.size() ? 2 : 1;
+}
+
+// The file name of a path: what follows the last backslash that begins a character, or the whole
+// text when there is none.
 Text fileNameOf(const Text& path);
+// The folder part of a path, its separator included, so that folderOf(p) + fileNameOf(p) == p.
+Text folderOf(const Text& path);
 
 // Integers as plain decimal digits ("%d"); reals as "%.13g" does it, so 3.0 reads "3".
 Text intToText(std::int64_t value);
@@ -23,12 +35,8 @@ double textToNumber(const Text& text);
 // A real number used as a list position is cut toward zero.
 std::int64_t textToPosition(const Text& text);
 
-// Real comparisons with the program's 1e-7 tolerance.
+// a > b with the program's 1e-7 tolerance for real numbers.
 bool realGreater(double a, double b);
-bool realGreaterOrEqual(double a, double b);
-bool realLess(double a, double b);
-bool realLessOrEqual(double a, double b);
-bool realEqual(double a, double b);
 
 // strcmp order on unsigned bytes: negative, zero or positive.
 int compareText(const Text& a, const Text& b);

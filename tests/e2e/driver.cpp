@@ -6,6 +6,8 @@
 #include <stdexcept>
 #include <thread>
 
+#include "text/text.h"
+
 namespace e2e {
 
 namespace {
@@ -14,8 +16,7 @@ std::string programPath()
 {
     char path[MAX_PATH];
     const DWORD length = GetModuleFileNameA(nullptr, path, MAX_PATH);
-    std::string own(path, length);
-    return own.substr(0, own.find_last_of('\\') + 1) + "jingx.exe";
+    return folderOf(Text(path, length)) + "jingx.exe";
 }
 
 struct Search {

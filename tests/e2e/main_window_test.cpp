@@ -112,6 +112,25 @@ TEST_F(MainWindowTest, HoveringKeepsOneBlueBalloonToolPerButton)
     EXPECT_TRUE(style & TTS_ALWAYSTIP);
 }
 
+TEST_F(MainWindowTest, TheBalloonTextShowsBlueOnScreen)
+{
+    HWND music = program.control(mainwin::按钮8);
+    RECT button;
+    GetWindowRect(music, &button);
+    // The tip comes up only while the pointer really rests on its control; afterwards the pointer
+    // goes back to the corner, where it brings up no tip over the windows of later tests.
+    struct PointerBackToTheCorner {
+        ~PointerBackToTheCorner() { SetCursorPos(0, 0); }
+    } putBack;
+    SetCursorPos((button.left + button.right) / 2, (button.top + button.bottom) / 2);
+    program.pointerMove(music);
+    HWND tip = nullptr;
+    ASSERT_TRUE(waitFor([&] { return (tip = program.tipWindow()) && IsWindowVisible(tip); }));
+    // Its text, not a stored setting: what a visual style would draw in its own colour instead.
+    EXPECT_TRUE(waitFor([&] { return countPixelsNear(tip, RGB(0, 0, 255), 60) > 20; }))
+        << countPixelsNear(tip, RGB(0, 0, 255), 60) << " blue pixels";
+}
+
 TEST_F(MainWindowTest, TabWalksTheSmallButtonsInDesignOrder)
 {
     const platform::ControlId order[] = {mainwin::按钮9, mainwin::按钮7, mainwin::按钮4, mainwin::按钮3,

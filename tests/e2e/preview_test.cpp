@@ -10,6 +10,7 @@
 
 #include "driver.h"
 #include "machine_files.h"
+#include "text/text.h"
 #include "ui/main_window.h"
 
 namespace {
@@ -75,9 +76,7 @@ TEST_F(PreviewTest, FirstStartUnpacksThePictureFolderAndLeavesNoArchive)
         for (const std::string& name : filesUnder(temp)) EXPECT_NE(name.substr(0, 3), "jgx") << name;
         char own[MAX_PATH];
         GetModuleFileNameA(nullptr, own, MAX_PATH);
-        std::string folder(own);
-        folder.erase(folder.find_last_of('\\'));
-        EXPECT_FALSE(isFile(folder + "\\tp.zip"));
+        EXPECT_FALSE(isFile(folderOf(own) + "tp.zip"));
     }
     // A second start finds the folder, even emptied or as a file, and unpacks nothing.
     removeTree("D:\\jingx\\tp");

@@ -30,7 +30,6 @@ public:
     }
     bool deleteTree(const Text& path) override { return real_.deleteTree(path); }
     bool isFolder(const Text& path) override { return real_.isFolder(path); }
-    bool isFolderLink(const Text& path) override { return real_.isFolderLink(path); }
     bool createFolder(const Text& path) override { return real_.createFolder(path); }
     bool setNormalAttributes(const Text& path) override { return real_.setNormalAttributes(path); }
     bool setModifiedTime(const Text& path, const platform::LocalTime& time) override

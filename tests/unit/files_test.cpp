@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -117,10 +118,58 @@ TEST_P(FilesTest, ListingMatchesLongNamesWithoutRegardToCase)
     EXPECT_TRUE(all("*.gif", platform::ListMode::Files).empty());
     EXPECT_TRUE(files.newListing()->start(at("missing\\*.*"), platform::ListMode::Folders).empty());
     EXPECT_TRUE(files.isFolder(at("pics\\plain")));
-    EXPECT_FALSE(files.isFolderLink(at("pics\\plain")));
+
+    // One pass over the folder gives files and folders alike, each with its kind.
+    using platform::EntryKind;
+    std::map<Text, EntryKind> kinds;
+    auto listing = files.newListing();
+    const auto everything = platform::ListMode::Everything;
+    for (Text name = listing->start(at("pics\\*"), everything); !name.empty(); name = listing->next(everything)) {
+        kinds[name] = listing->kind();
+    }
+    EXPECT_EQ(kinds, (std::map<Text, EntryKind>{{".", EntryKind::Folder},
+                                                 {"..", EntryKind::Folder},
+                                                 {"Sub.Folder", EntryKind::Folder},
+                                                 {"a.JPG", EntryKind::File},
+                                                 {"b.jpg", EntryKind::File},
+                                                 {"c.jpeg", EntryKind::File},
+                                                 {"d.jpg.txt", EntryKind::File},
+                                                 {"e.Jpg", EntryKind::File},
+                                                 {"plain", EntryKind::Folder}}));
 }
 
 INSTANTIATE_TEST_SUITE_P(All, FilesTest, ::testing::ValuesIn(filesMakers()),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST(WildcardTest, MatchesWholeCharactersWithoutRegardToCase)
+{
+    // 0x81 0x41 is a GBK character whose trail byte is an 'A', and 0x81 0x2E one whose trail is a dot.
+    const Text gbkA{'\x81', 'A'};
+    const Text gbkDot{'\x81', '.'};
+    const struct {
+        Text name;
+        Text pattern;
+        bool matches;
+    } cases[] = {
+        {"a.JPG", "*.jpg", true},
+        {"MUSIC10.mid", "*.mid", true},
+        {"x.jpg.jpg", "*.jpg", true},
+        {"photo.jpeg", "*.jpg", false},
+        {"x.jpg.txt", "*.jpg", false},
+        {"README", "*.*", true},  // a trailing ".*" takes names without an extension
+        {".", "*.*", true},
+        {"", "*", true},
+        {"", "?", false},
+        {"abc", "a?c", true},
+        {"ac", "a?c", false},
+        {"表.jpg", "?.jpg", true},  // "?" takes a whole two-byte character
+        {gbkA, Text{'\x81', 'a'}, false},  // trail bytes are never folded
+        {gbkA, gbkA, true},
+        {gbkDot + "jpg", "*.jpg", false},  // that dot is no dot
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(platform::matchesWildcard(c.name, c.pattern), c.matches) << c.name << " against " << c.pattern;
+    }
+}
 
 }  // namespace

@@ -30,13 +30,15 @@ protected:
 
 TEST_F(PicturesTest, ScanTakesAllJpegsOfTheTreeThenGifsThenBitmaps)
 {
-    for (const char* path : {"D:\\W\\a.jpg", "D:\\W\\b.bmp", "D:\\W\\S\\c.jpg", "D:\\W\\S\\T\\d.gif", "D:\\W\\U\\e.jpg"}) {
+    // S\T\f.jpg before U\e.jpg: each sub-folder's whole subtree before the next sub-folder.
+    for (const char* path : {"D:\\W\\a.jpg", "D:\\W\\b.bmp", "D:\\W\\S\\c.jpg", "D:\\W\\S\\T\\d.gif", "D:\\W\\S\\T\\f.jpg",
+                             "D:\\W\\U\\e.jpg"}) {
         makeFile(path);
     }
     app.state.sourceFolder = "D:\\W";
     loadPictureSource(app);
-    EXPECT_EQ(list(), (std::vector<Text>{"D:\\W\\a.jpg", "D:\\W\\S\\c.jpg", "D:\\W\\U\\e.jpg", "D:\\W\\S\\T\\d.gif",
-                                         "D:\\W\\b.bmp"}));
+    EXPECT_EQ(list(), (std::vector<Text>{"D:\\W\\a.jpg", "D:\\W\\S\\c.jpg", "D:\\W\\S\\T\\f.jpg", "D:\\W\\U\\e.jpg",
+                                         "D:\\W\\S\\T\\d.gif", "D:\\W\\b.bmp"}));
     EXPECT_EQ(app.state.sourceFolder, "D:\\W\\");
 }
 
@@ -147,6 +149,21 @@ TEST_F(PicturesTest, SteppingWrapsAtBothEnds)
     app.state.manualIndexText.clear();
     stepDown(app);
     EXPECT_EQ(app.state.manualIndexText, "6");
+}
+
+TEST_F(PicturesTest, SteppingDownPastTheEndOfAShrunkenListShowsTheLastPicture)
+{
+    usePictures(6);
+    stepDown(app);
+    EXPECT_EQ(ui.captions[mainwin::标签1], "6－6 p6.jpg");
+    for (int i = 3; i <= 6; ++i) std::filesystem::remove(files.hostPath("D:\\jingx\\tp\\p" + intToText(i) + ".jpg"));
+    selectPackSource(app);
+
+    const char* const expected[] = {"2－2 p2.jpg", "2－1 p1.jpg", "2－2 p2.jpg"};
+    for (const char* status : expected) {
+        stepDown(app);
+        EXPECT_EQ(ui.captions[mainwin::标签1], status);
+    }
 }
 
 TEST_F(PicturesTest, SteppingAnEmptyListShowsNothing)

@@ -20,25 +20,49 @@ TEST(TextTest, LiteralsAreGbkBytes)
     EXPECT_EQ(Text("”－"), bytes({0xA1, 0xB1, 0xA3, 0xAD}));
 }
 
-TEST(TextTest, FileNameOfSplitsAtTheLastSeparatorThatBeginsACharacter)
+TEST(TextTest, CharactersAreOneByteOrALeadByteAndAnyTrail)
 {
-    // "表" is 0xB1 0xED and "能" is 0xC4 0xDC; 0xDE 0x5C is a character whose trail byte is '\'.
+    const struct {
+        Text text;
+        std::size_t at;
+        std::size_t size;
+    } cases[] = {
+        {"a\\", 0, 1},
+        {"a\\", 1, 1},
+        {"表", 0, 2},                       // 0xB1 0xED
+        {bytes({0xDE, 0x5C}), 0, 2},        // a trail byte that is a backslash
+        {bytes({0x81, 0x2E, 'j'}), 0, 2},   // or a dot
+        {bytes({'x', 0xB1}), 1, 1},         // a lead byte at the end stands alone
+    };
+    for (const auto& c : cases) EXPECT_EQ(characterSize(c.text, c.at), c.size) << c.text << " at " << c.at;
+}
+
+TEST(TextTest, PathsSplitAtTheLastSeparatorThatBeginsACharacter)
+{
+    // 0xDE 0x5C is a character whose trail byte is '\'.
     const Text trailBackslash = bytes({0xDE, 0x5C});
     const struct {
         Text path;
+        Text folder;
         Text name;
     } cases[] = {
-        {"C:\\Windows\\Web\\Wallpaper\\a.jpg", "a.jpg"},
-        {"plain.bmp", "plain.bmp"},
-        {"", ""},
-        {"D:\\jingx\\", ""},
-        {"\\top.gif", "top.gif"},
-        {"D:\\图片\\表.jpg", "表.jpg"},
-        {"D:\\x\\" + trailBackslash + "a.jpg", trailBackslash + "a.jpg"},
-        {trailBackslash + "b.jpg", trailBackslash + "b.jpg"},
-        {"D:\\dir" + trailBackslash + "\\c.jpg", "c.jpg"},
+        {"C:\\Windows\\Web\\Wallpaper\\a.jpg", "C:\\Windows\\Web\\Wallpaper\\", "a.jpg"},
+        {"plain.bmp", "", "plain.bmp"},
+        {"", "", ""},
+        {"D:\\jingx\\", "D:\\jingx\\", ""},
+        {"\\top.gif", "\\", "top.gif"},
+        {"C:\\jingx.exe", "C:\\", "jingx.exe"},
+        {"D:\\x\\*.jpg", "D:\\x\\", "*.jpg"},
+        {"D:\\图片\\表.jpg", "D:\\图片\\", "表.jpg"},
+        {"D:\\x\\" + trailBackslash + "a.jpg", "D:\\x\\", trailBackslash + "a.jpg"},
+        {trailBackslash + "b.jpg", "", trailBackslash + "b.jpg"},
+        {"D:\\dir" + trailBackslash + "\\c.jpg", "D:\\dir" + trailBackslash + "\\", "c.jpg"},
+        {bytes({'D', ':', '\\', 0xB1}), "D:\\", bytes({0xB1})},
     };
-    for (const auto& c : cases) EXPECT_EQ(fileNameOf(c.path), c.name) << c.path;
+    for (const auto& c : cases) {
+        EXPECT_EQ(fileNameOf(c.path), c.name) << c.path;
+        EXPECT_EQ(folderOf(c.path), c.folder) << c.path;
+    }
 }
 
 TEST(TextTest, NumbersBecomeText)
@@ -79,16 +103,11 @@ TEST(TextTest, TextBecomesNumberAfterFullWidthFormsAreFolded)
     EXPECT_EQ(textToPosition("1e300"), 0);
 }
 
-TEST(TextTest, RealComparisonsAllowTheTolerance)
+TEST(TextTest, RealComparisonAllowsTheTolerance)
 {
     EXPECT_TRUE(realGreater(1.0 + 2e-7, 1.0));
     EXPECT_FALSE(realGreater(1.0 + 5e-8, 1.0));
-    EXPECT_TRUE(realGreaterOrEqual(1.0 - 5e-8, 1.0));
-    EXPECT_FALSE(realGreaterOrEqual(1.0 - 2e-7, 1.0));
-    EXPECT_TRUE(realLess(1.0, 1.0 + 2e-7));
-    EXPECT_TRUE(realLessOrEqual(1.0 + 5e-8, 1.0));
-    EXPECT_TRUE(realEqual(3.0, 3.0 + 5e-8));
-    EXPECT_FALSE(realEqual(3.0, 3.0 + 2e-7));
+    EXPECT_FALSE(realGreater(1.0, 1.0));
     EXPECT_TRUE(realGreater(2, 1));
 }
 

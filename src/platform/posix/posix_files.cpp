@@ -20,18 +20,17 @@ fs::path PosixFiles::hostPath(const Text& path) const
         start = 2;
     }
     Text part;
-    for (std::size_t i = start; i <= path.size(); ++i) {
-        const bool end = i == path.size();
-        if (!end && static_cast<unsigned char>(path[i]) >= 0x80 && i + 1 < path.size()) {
-            part += path[i];
-            part += path[++i];  // a GBK trail byte can be 0x5C and still belongs to the name
-        } else if (end || path[i] == '\\') {
+    for (std::size_t i = start; i < path.size();) {
+        const std::size_t size = characterSize(path, i);
+        if (size == 1 && path[i] == '\\') {
             if (!part.empty()) host /= part;
             part.clear();
         } else {
-            part += path[i];
+            part.append(path, i, size);
         }
+        i += size;
     }
+    if (!part.empty()) host /= part;
     return host;
 }
 
@@ -134,13 +133,6 @@ bool PosixFiles::isFolder(const Text& path)
     return fs::is_directory(hostPath(path), error);
 }
 
-bool PosixFiles::isFolderLink(const Text& path)
-{
-    const fs::path host = hostPath(path);
-    std::error_code error;
-    return fs::is_symlink(fs::symlink_status(host, error)) && fs::is_directory(host, error);
-}
-
 bool PosixFiles::createFolder(const Text& path)
 {
     std::error_code error;
@@ -184,25 +176,33 @@ bool lessIgnoringCase(const Text& a, const Text& b)
     });
 }
 
+using platform::EntryKind;
+using platform::ListMode;
+
+// Only links need a look at what they point to: the kind of anything else comes with the listing.
+EntryKind kindOf(const fs::directory_entry& entry)
+{
+    std::error_code error;
+    if (!entry.is_directory(error)) return EntryKind::File;
+    return entry.is_symlink(error) ? EntryKind::FolderLink : EntryKind::Folder;
+}
+
 class PosixListing final : public platform::FolderListing {
 public:
     explicit PosixListing(const PosixFiles& files) : files_(files) {}
 
-    Text start(const Text& pathPattern, platform::ListMode mode) override
+    Text start(const Text& pathPattern, ListMode mode) override
     {
         close();
         const Text pattern = fileNameOf(pathPattern);
-        const fs::path folder = files_.hostPath(pathPattern.substr(0, pathPattern.size() - pattern.size()));
         std::error_code error;
-        if (!fs::is_directory(folder, error)) return {};
-        entries_ = {{".", true}, {"..", true}};
-        for (auto it = fs::directory_iterator(folder, error); !error && it != fs::directory_iterator();
-             it.increment(error)) {
-            const Text name = it->path().filename().string();
-            std::error_code kindError;
-            if (platform::matchesWildcard(name, pattern)) entries_.push_back({name, it->is_directory(kindError)});
+        fs::directory_iterator it(files_.hostPath(folderOf(pathPattern)), error);
+        if (error) return {};
+        if (platform::matchesWildcard(".", pattern)) entries_ = {{".", EntryKind::Folder}, {"..", EntryKind::Folder}};
+        for (; !error && it != fs::directory_iterator(); it.increment(error)) {
+            Text name = it->path().filename().string();
+            if (platform::matchesWildcard(name, pattern)) entries_.push_back({std::move(name), kindOf(*it)});
         }
-        if (!platform::matchesWildcard(".", pattern)) entries_.erase(entries_.begin(), entries_.begin() + 2);
         std::stable_sort(entries_.begin(), entries_.end(),
                          [](const Entry& a, const Entry& b) { return lessIgnoringCase(a.name, b.name); });
         open_ = true;
@@ -210,11 +210,13 @@ public:
         return next(mode);
     }
 
-    Text next(platform::ListMode mode) override
+    Text next(ListMode mode) override
     {
         while (open_ && position_ < entries_.size()) {
-            const Entry& entry = entries_[position_++];
-            if (entry.folder == (mode == platform::ListMode::Folders)) return entry.name;
+            Entry& entry = entries_[position_++];
+            if (!platform::modeTakes(mode, entry.kind)) continue;
+            kind_ = entry.kind;
+            return std::move(entry.name);  // each entry is handed out once
         }
         close();
         return {};
@@ -226,15 +228,18 @@ public:
         entries_.clear();
     }
 
+    EntryKind kind() const override { return kind_; }
+
 private:
     struct Entry {
         Text name;
-        bool folder;
+        EntryKind kind;
     };
     const PosixFiles& files_;
     std::vector<Entry> entries_;
     std::size_t position_ = 0;
     bool open_ = false;
+    EntryKind kind_ = EntryKind::File;
 };
 
 }  // namespace

@@ -23,7 +23,6 @@ public:
     bool replaceFile(const Text& from, const Text& to) override;
     bool deleteTree(const Text& path) override;
     bool isFolder(const Text& path) override;
-    bool isFolderLink(const Text& path) override;
     bool createFolder(const Text& path) override;
     bool setNormalAttributes(const Text& path) override;
     bool setModifiedTime(const Text& path, const platform::LocalTime& time) override;

@@ -20,8 +20,7 @@ void enterProgramFolder()
     char path[MAX_PATH];
     const DWORD length = GetModuleFileNameA(nullptr, path, MAX_PATH);
     if (length == 0 || length >= MAX_PATH) return;
-    const Text program(path, length);
-    const Text folder = program.substr(0, program.size() - fileNameOf(program).size());
+    const Text folder = folderOf(Text(path, length));
     if (!folder.empty()) SetCurrentDirectoryA(folder.c_str());
 }
 

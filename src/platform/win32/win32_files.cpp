@@ -151,13 +151,6 @@ bool Win32Files::isFolder(const Text& path)
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
-bool Win32Files::isFolderLink(const Text& path)
-{
-    const DWORD attributes = GetFileAttributesA(path.c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) &&
-           (attributes & FILE_ATTRIBUTE_REPARSE_POINT);
-}
-
 bool Win32Files::createFolder(const Text& path)
 {
     return CreateDirectoryA(path.c_str(), nullptr) || isFolder(path);
@@ -195,10 +188,8 @@ public:
     Text start(const Text& pathPattern, platform::ListMode mode) override
     {
         close();
-        const Text name = fileNameOf(pathPattern);
-        pattern_ = name;
-        const Text folder = pathPattern.substr(0, pathPattern.size() - name.size());
-        search_ = FindFirstFileA((folder + "*").c_str(), &entry_);
+        pattern_ = fileNameOf(pathPattern);
+        search_ = FindFirstFileA((folderOf(pathPattern) + "*").c_str(), &entry_);
         if (search_ == INVALID_HANDLE_VALUE) return {};
         pending_ = true;
         return next(mode);
@@ -209,8 +200,9 @@ public:
         while (search_ != INVALID_HANDLE_VALUE) {
             if (!pending_ && !FindNextFileA(search_, &entry_)) break;
             pending_ = false;
-            const bool folder = (entry_.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-            if (folder == (mode == platform::ListMode::Folders) && platform::matchesWildcard(entry_.cFileName, pattern_)) {
+            const platform::EntryKind found = kindOf(entry_.dwFileAttributes);
+            if (platform::modeTakes(mode, found) && platform::matchesWildcard(entry_.cFileName, pattern_)) {
+                kind_ = found;
                 return entry_.cFileName;
             }
         }
@@ -224,11 +216,20 @@ public:
         search_ = INVALID_HANDLE_VALUE;
     }
 
+    platform::EntryKind kind() const override { return kind_; }
+
 private:
+    static platform::EntryKind kindOf(DWORD attributes)
+    {
+        if (!(attributes & FILE_ATTRIBUTE_DIRECTORY)) return platform::EntryKind::File;
+        return attributes & FILE_ATTRIBUTE_REPARSE_POINT ? platform::EntryKind::FolderLink : platform::EntryKind::Folder;
+    }
+
     HANDLE search_ = INVALID_HANDLE_VALUE;
     WIN32_FIND_DATAA entry_{};
     bool pending_ = false;  // entry_ holds a found entry not yet looked at
     Text pattern_;
+    platform::EntryKind kind_ = platform::EntryKind::File;
 };
 
 }  // namespace

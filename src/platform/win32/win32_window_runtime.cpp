@@ -2,6 +2,7 @@
 
 #include <commctrl.h>
 #include <commdlg.h>
+#include <uxtheme.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -109,6 +110,7 @@ bool Win32WindowRuntime::loadWindow(WindowId id)
         DestroyWindow(hwnd);
         return false;
     }
+    window.loaded = true;
     report(id, platform::kWindowItself, Event::Created);
     ShowWindow(hwnd, SW_SHOWNORMAL);
     UpdateWindow(hwnd);
@@ -412,6 +414,9 @@ void Win32WindowRuntime::addTip(platform::ControlId control, const Text& text, b
         tip_ = CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr, style, CW_USEDEFAULT, CW_USEDEFAULT,
                                CW_USEDEFAULT, CW_USEDEFAULT, windowOf(WindowId::Main).hwnd, nullptr, instance_, nullptr);
         if (!tip_) return;
+        // A tip drawn by the visual style ignores the colour set for its text; without a theme
+        // it shows it.
+        SetWindowTheme(tip_, L"", L"");
     }
     TTTOOLINFOA tool{};
     tool.cbSize = sizeof tool;
@@ -433,9 +438,7 @@ void Win32WindowRuntime::addTip(platform::ControlId control, const Text& text, b
 
 void Win32WindowRuntime::setTipTextColour(platform::Colour colour)
 {
-    if (!tip_) return;
-    const COLORREF value = colour == static_cast<platform::Colour>(-1) ? GetSysColor(COLOR_INFOTEXT) : colourRef(colour);
-    SendMessageA(tip_, TTM_SETTIPTEXTCOLOR, value, 0);
+    if (tip_) SendMessageA(tip_, TTM_SETTIPTEXTCOLOR, colourRef(colour), 0);
 }
 
 void Win32WindowRuntime::report(WindowId window, platform::ControlId control, Event event)
@@ -484,15 +487,21 @@ LRESULT Win32WindowRuntime::handleWindowMessage(Window& window, UINT message, WP
         DestroyWindow(hwnd);
         return 0;
     case WM_DESTROY:
-        report(id, platform::kWindowItself, Event::Destroying);
+        // A window whose load failed was never announced: no handler hears of it going.
+        if (window.loaded) report(id, platform::kWindowItself, Event::Destroying);
         return 0;
-    case WM_NCDESTROY:
+    case WM_NCDESTROY: {
+        const bool loaded = window.loaded;
         if (tip_ && GetWindow(tip_, GW_OWNER) == hwnd) tip_ = nullptr;
         window.hwnd = nullptr;
+        window.loaded = false;
         window.controls.clear();
         SetWindowLongPtrA(hwnd, GWLP_USERDATA, 0);
-        if (--openWindows_ == 0) PostQuitMessage(0);
+        // Nor does it end the event loop: a quit message left behind would close the error
+        // message that follows a failed start at once.
+        if (--openWindows_ == 0 && loaded) PostQuitMessage(0);
         return DefWindowProcA(hwnd, message, wParam, lParam);
+    }
     default:
         return DefWindowProcA(hwnd, message, wParam, lParam);
     }

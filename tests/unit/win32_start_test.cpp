@@ -1,0 +1,126 @@
+// A start-up whose window cannot be made, on the real Win32 runtime: the system refuses one
+// control, as it would when short of resources, through a CBT hook of this thread. The program
+// itself has no switch for it.
+#ifdef _WIN32
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <thread>
+#include <tuple>
+#include <vector>
+
+#include "app/lifecycle.h"
+#include "app_fixture.h"
+#include "platform/win32/win32_window_runtime.h"
+#include "ui/about_window.h"
+#include "ui/main_window.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using platform::WindowId;
+
+class RefusedControl {
+public:
+    explicit RefusedControl(platform::ControlId id)
+    {
+        refused_ = id;
+        hook_ = SetWindowsHookExA(WH_CBT, refuse, nullptr, GetCurrentThreadId());
+    }
+    ~RefusedControl() { UnhookWindowsHookEx(hook_); }
+    RefusedControl(const RefusedControl&) = delete;
+    RefusedControl& operator=(const RefusedControl&) = delete;
+
+private:
+    static LRESULT CALLBACK refuse(int code, WPARAM window, LPARAM details)
+    {
+        if (code == HCBT_CREATEWND) {
+            const CREATESTRUCTA& made = *reinterpret_cast<CBT_CREATEWNDA*>(details)->lpcs;
+            // A child's menu handle is its control ID.
+            if ((made.style & WS_CHILD) && reinterpret_cast<INT_PTR>(made.hMenu) == refused_) return 1;
+        }
+        return CallNextHookEx(nullptr, code, window, details);
+    }
+
+    static inline platform::ControlId refused_ = 0;
+    HHOOK hook_;
+};
+
+class RecordedEvents final : public platform::EventSink {
+public:
+    std::vector<std::tuple<WindowId, platform::ControlId, platform::Event>> seen;
+    void onEvent(WindowId window, platform::ControlId control, platform::Event event) override
+    {
+        seen.emplace_back(window, control, event);
+    }
+};
+
+// Takes a quit message off this thread's queue, so that one left behind fails only its own test.
+bool quitLeftBehind()
+{
+    MSG message;
+    return PeekMessageA(&message, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE) != 0;
+}
+
+class Win32StartTest : public AppFixture {
+protected:
+    const platform::WindowDesign* designs[2] = {&mainwin::design, &aboutwin::design};
+    win32::Win32WindowRuntime windows{GetModuleHandleA(nullptr), designs};
+};
+
+TEST_F(Win32StartTest, AWindowThatCannotBeMadeIsNeitherAnnouncedNorTheEndOfTheLoop)
+{
+    RecordedEvents events;
+    windows.setEventSink(&events);
+    {
+        RefusedControl refused(mainwin::按钮8);
+        EXPECT_FALSE(windows.loadWindow(WindowId::Main));
+    }
+    EXPECT_TRUE(events.seen.empty());
+    EXPECT_FALSE(quitLeftBehind());
+
+    // Once the system makes controls again, the same window loads, and its going is heard.
+    ASSERT_TRUE(windows.loadWindow(WindowId::Main));
+    windows.closeWindow(WindowId::Main);
+    windows.runEventLoop();
+    quitLeftBehind();  // the normal end of the loop
+    const auto destroying = std::make_tuple(WindowId::Main, platform::kWindowItself, platform::Event::Destroying);
+    EXPECT_EQ(std::count(events.seen.begin(), events.seen.end(), destroying), 1);
+}
+
+TEST_F(Win32StartTest, AFailedStartKeepsTheErrorUpUntilClosedAndRunsNoShutdown)
+{
+    makeFile("D:\\jingx\\yy\\MUSIC1.MID");  // what the shutdown handler would remove
+    // The user: waits for the message, leaves it a while, then closes it.
+    std::atomic<bool> stayedUp = false;
+    std::thread user([&] {
+        HWND box = nullptr;
+        for (int tries = 0; tries < 500 && !box; ++tries) {
+            std::this_thread::sleep_for(20ms);
+            box = FindWindowA("#32770", "错误");
+        }
+        if (!box) return;
+        std::this_thread::sleep_for(500ms);
+        stayedUp = IsWindowVisible(box) != FALSE;
+        PostMessageA(box, WM_COMMAND, IDOK, 0);
+    });
+    int exitCode = 0;
+    {
+        RefusedControl refused(mainwin::按钮8);
+        exitCode = runApplication(windows, files, system, desktop, media, clock);
+    }
+    user.join();
+    EXPECT_EQ(exitCode, -1);
+    EXPECT_TRUE(stayedUp);
+    EXPECT_TRUE(files.exists("D:\\jingx\\yy\\MUSIC1.MID"));
+    EXPECT_FALSE(quitLeftBehind());
+}
+
+}  // namespace
+
+#endif
