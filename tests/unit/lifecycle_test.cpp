@@ -89,14 +89,7 @@ TEST_F(LifecycleTest, ClosingTakesTheAboutWindowAlongWhetherOpenOrNot)
     EXPECT_EQ(ui.closed, std::vector{WindowId::About});
 
     FakeWindowRuntime second;
-    App other{.state = {},
-              .ui = second,
-              .files = files,
-              .system = system,
-              .desktop = desktop,
-              .media = media,
-              .clock = clock,
-              .folders = app.folders};
+    App other = appOver(second);
     initState(other);
     WiredEvents otherEvents{other};
     second.setEventSink(&otherEvents);

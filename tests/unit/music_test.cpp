@@ -2,7 +2,6 @@
 
 #include <filesystem>
 
-#include "app/wiring.h"
 #include "app_fixture.h"
 #include "music/music_control.h"
 #include "music/random_draw.h"
@@ -14,14 +13,11 @@ namespace {
 using platform::Event;
 using platform::WindowId;
 
-class MusicTest : public AppFixture {
+class MusicTest : public RunningAppFixture {
 protected:
-    WiredEvents events{app};
-
     void SetUp() override
     {
-        ui.setEventSink(&events);
-        ui.loadWindow(WindowId::Main);
+        RunningAppFixture::SetUp();
         media.commands.clear();
     }
 

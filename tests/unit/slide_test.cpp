@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "app/wiring.h"
 #include "app_fixture.h"
 #include "pictures/preview.h"
 #include "pictures/slide.h"
@@ -11,16 +10,8 @@ namespace {
 using platform::Event;
 using platform::WindowId;
 
-class SlideTest : public AppFixture {
+class SlideTest : public RunningAppFixture {
 protected:
-    WiredEvents events{app};
-
-    void SetUp() override
-    {
-        ui.setEventSink(&events);
-        ui.loadWindow(WindowId::Main);
-    }
-
     void ticks(int count)
     {
         for (int i = 0; i < count; ++i) ui.fire(WindowId::Main, mainwin::时钟2, Event::Tick);
