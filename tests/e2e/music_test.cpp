@@ -89,14 +89,15 @@ TEST_F(MusicTest, LeftClicksPlayThePackThenStopAndTheNumberGoesOn)
 
 TEST_F(MusicTest, ChosenWaveFilesPlayInRealTimeOneAfterTheOther)
 {
-    writeSong("first song.wav", 1000);
-    writeSong("second.wav", 1000);
+    // Names made to look like more words of the media command are just names: whichever comes
+    // first must play its whole second.
+    const std::vector<std::string> names{"a.mid type waveaudio alias x", "b c.wav parent 0 style popup"};
+    for (const std::string& name : names) writeSong(name, 1000);
     Program program;
     HWND dialog = rightPressOpensTheDialog(program);
     ASSERT_NE(dialog, nullptr);
-    choose(dialog, kSongs, "\"first song.wav\" \"second.wav\"");
+    choose(dialog, kSongs, "\"" + names[0] + "\" \"" + names[1] + "\"");
 
-    const std::vector<std::string> names{"first song.wav", "second.wav"};
     std::string first;
     ASSERT_TRUE(waitFor([&] { return !(first = pieceShown(program)).empty(); }));
     const auto started = std::chrono::steady_clock::now();
