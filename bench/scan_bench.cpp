@@ -12,7 +12,9 @@
 #include <vector>
 
 #include "app/app.h"
+#include "fakes/fake_clock.h"
 #include "fakes/fake_desktop.h"
+#include "fakes/fake_media.h"
 #include "fakes/fake_window_runtime.h"
 #include "pictures/scan.h"
 
@@ -124,9 +126,18 @@ int main(int argc, char** argv)
     makeTree(host.tree, folders, filesPerFolder);
 
     NoSystem system;
-    FakeWindowRuntime ui;  // the scan touches no window
+    FakeWindowRuntime ui;  // the scan touches no window, desktop, media or clock
     FakeDesktop desktop;
-    App app{.state = {}, .ui = ui, .files = host.files, .system = system, .desktop = desktop, .folders = {}};
+    FakeMedia media;
+    FakeClock clock;
+    App app{.state = {},
+            .ui = ui,
+            .files = host.files,
+            .system = system,
+            .desktop = desktop,
+            .media = media,
+            .clock = clock,
+            .folders = {}};
     std::int64_t found = 0;
     const double ours = median(5, [&] {
         app.state.sourceFolder = host.source();

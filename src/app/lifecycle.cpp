@@ -12,6 +12,7 @@ using platform::WindowId;
 void initState(App& app)
 {
     app.state = AppState{};
+    app.state.player = std::make_unique<MediaPlayer>(app.media, app.files, app.clock);
 }
 
 void mainWindowCreated(App& app)
@@ -25,6 +26,11 @@ void mainWindowCreated(App& app)
 
 void mainWindowDestroying(App& app)
 {
+    MediaPlayer& player = *app.state.player;
+    if (player.statusMode() == kPlayingMode) {
+        player.stop();
+        player.close();
+    }
     if (app.files.exists(app.folders.music)) app.files.deleteTree(app.folders.music);
     // Loading an open window only brings it forward, so this reaches the About window either way.
     if (app.ui.loadWindow(WindowId::About)) app.ui.closeWindow(WindowId::About);
@@ -36,13 +42,15 @@ void releaseState(App& app)
 }
 
 int runApplication(platform::WindowRuntime& ui, platform::Files& files, platform::System& system,
-                   platform::Desktop& desktop)
+                   platform::Desktop& desktop, platform::Media& media, platform::Clock& clock)
 {
     App app{.state = {},
             .ui = ui,
             .files = files,
             .system = system,
             .desktop = desktop,
+            .media = media,
+            .clock = clock,
             .folders = resolveFolders(system)};
     initState(app);
     WiredEvents events(app);

@@ -1,7 +1,9 @@
 #include "app/wiring.h"
 
 #include "app/lifecycle.h"
+#include "music/music_control.h"
 #include "pictures/preview.h"
+#include "pictures/slide.h"
 #include "ui/about.h"
 #include "ui/about_window.h"
 #include "ui/hover_tip.h"
@@ -21,6 +23,9 @@ const Wire kWires[] = {
     {WindowId::Main, kWindowItself, Event::Destroying, mainWindowDestroying},
     {WindowId::Main, mainwin::按钮8, Event::PointerMove,
      [](App& app) { showHoverTip(app, mainwin::按钮8, "音乐(左键开关，右键多选)"); }},
+    {WindowId::Main, mainwin::按钮8, Event::Click, musicLeftClick},
+    {WindowId::Main, mainwin::按钮8, Event::RightPress, musicRightClick},
+    {WindowId::Main, mainwin::按钮7, Event::Click, toggleSlide},
     {WindowId::Main, mainwin::按钮6, Event::PointerMove, [](App& app) { showHoverTip(app, mainwin::按钮6, "下一张"); }},
     {WindowId::Main, mainwin::按钮5, Event::PointerMove, [](App& app) { showHoverTip(app, mainwin::按钮5, "上一张"); }},
     {WindowId::Main, mainwin::按钮6, Event::Click, stepDown},
@@ -31,6 +36,7 @@ const Wire kWires[] = {
     {WindowId::Main, mainwin::按钮1, Event::Click, selectSystemSource},
     {WindowId::Main, mainwin::按钮9, Event::Click, chooseCustomPicture},
     {WindowId::Main, mainwin::时钟1, Event::Tick, rotationTick},
+    {WindowId::Main, mainwin::时钟2, Event::Tick, fastTick},
     {WindowId::Main, mainwin::图片框1, Event::DoubleClick, [](App& app) { selectPicture(app, mainwin::图片框1); }},
     {WindowId::Main, mainwin::图片框2, Event::DoubleClick, [](App& app) { selectPicture(app, mainwin::图片框2); }},
     {WindowId::Main, mainwin::图片框3, Event::DoubleClick, applyWallpaper},

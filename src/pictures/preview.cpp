@@ -1,12 +1,12 @@
 #include "pictures/preview.h"
 
 #include "pictures/scan.h"
+#include "pictures/slide.h"
 #include "ui/main_window.h"
 
 namespace {
 
 constexpr int kRotationPeriod = 6000;
-constexpr int kSlidePeriod = 30;
 const char* const kDash = "－";
 
 void selectSource(App& app, const Text& folder)

@@ -1,10 +1,12 @@
 // What the logic asks of the window system. Every call names controls by their design ID.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 
 #include "platform/window_design.h"
 #include "text/text.h"
+#include "text/text_list.h"
 
 namespace platform {
 
@@ -61,8 +63,13 @@ public:
     virtual Point windowPosition(WindowId window) = 0;  // outer window, screen coordinates
     virtual void moveWindow(WindowId window, Point topLeft) = 0;
     virtual void setFixedDialogFrame(WindowId window) = 0;
+    // Paints at once whatever of the window and its controls waits to be painted.
+    virtual void refreshWindow(WindowId window) = 0;
+    // The system's handle of the window as a number, for interfaces that take a parent window.
+    virtual std::int32_t nativeHandle(WindowId window) = 0;
 
     virtual void setCaption(ControlId control, const Text& text) = 0;
+    virtual Text caption(ControlId control) = 0;
     virtual void setTextColour(ControlId control, Colour colour) = 0;
     virtual void setVisible(ControlId control, bool visible) = 0;
     virtual void setLeft(ControlId control, int left) = 0;
@@ -75,6 +82,10 @@ public:
     // A modal single-file open dialog. The chosen full path, or nothing when cancelled; the
     // dialog starts with the last chosen name the next time.
     virtual std::optional<Text> chooseFile(ControlId dialog, const FileDialogSettings& settings) = 0;
+    // A modal open dialog in which several existing files can be chosen: their full paths in the
+    // order the dialog gives them. Empty when cancelled or when the names do not fit its buffer.
+    // The process's current directory stays as it was.
+    virtual TextList chooseFiles(const FileDialogSettings& settings) = 0;
     // Out-of-range pages are limited to the first and the last.
     virtual void setTabPage(ControlId tabControl, int index) = 0;
     virtual void setFocus(ControlId control) = 0;

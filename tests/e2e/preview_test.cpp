@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <fstream>
 #include <string>
@@ -44,6 +45,23 @@ protected:
     {
         return screenPixel(program.control(box), 90, 55);
     }
+    // 图片框2 slides across 图片框1, which clips it: look at the middle of the part that shows,
+    // once enough of it does.
+    static COLORREF upcomingColour(const Program& program)
+    {
+        HWND box = program.control(mainwin::图片框2);
+        HWND under = program.control(mainwin::图片框1);
+        RECT client;
+        GetClientRect(under, &client);
+        int left = 0;
+        waitFor([&] {
+            left = placeInParent(box).left;
+            return left >= -140 && left <= client.right - 50;
+        });
+        const int from = std::max(left + 10, 0);
+        const int to = std::min(left + 182, static_cast<int>(client.right));
+        return screenPixel(under, (from + to) / 2, 55);
+    }
 };
 
 TEST_F(PreviewTest, FirstStartUnpacksThePictureFolderAndLeavesNoArchive)
@@ -73,9 +91,9 @@ TEST_F(PreviewTest, RotationRunsFromStartUpAndTheSourcesSwitch)
     makeWallpapers();
     Program program;
     ASSERT_TRUE(statusIs(program, "3－1 1.bmp")) << status(program);
-    EXPECT_EQ(centreOf(program, mainwin::图片框2), RGB(0, 255, 0));
+    EXPECT_EQ(upcomingColour(program), RGB(0, 255, 0));
     EXPECT_TRUE(statusIs(program, "3－2 2.bmp", 8s)) << status(program);
-    EXPECT_EQ(centreOf(program, mainwin::图片框2), RGB(0, 0, 255));
+    EXPECT_EQ(upcomingColour(program), RGB(0, 0, 255));
 
     program.click(program.control(mainwin::按钮2));  // tp(+): the rotation goes on in the pack
     EXPECT_TRUE(waitFor([&] { return status(program).rfind("6－", 0) == 0; })) << status(program);

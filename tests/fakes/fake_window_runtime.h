@@ -35,7 +35,9 @@ public:
     platform::Colour tipTextColour = 0;
     std::map<platform::ControlId, Bytes> pictures;
     std::optional<Text> nextChosenFile;  // what the user picks in the next file dialog
+    TextList nextChosenFiles;            // and in the next multiple-file dialog
     std::vector<platform::FileDialogSettings> dialogsShown;
+    int refreshes = 0;
     Text fatalError;
     bool failLoading = false;
 
@@ -81,8 +83,17 @@ public:
     platform::Point windowPosition(platform::WindowId window) override { return positions[window]; }
     void moveWindow(platform::WindowId window, platform::Point topLeft) override { positions[window] = topLeft; }
     void setFixedDialogFrame(platform::WindowId) override {}
+    void refreshWindow(platform::WindowId) override { ++refreshes; }
+    std::int32_t nativeHandle(platform::WindowId window) override { return window == platform::WindowId::Main ? 0x1F2 : 0; }
 
     void setCaption(platform::ControlId control, const Text& text) override { captions[control] = text; }
+    // What the logic set, or else the design's start text.
+    Text caption(platform::ControlId control) override
+    {
+        if (const auto set = captions.find(control); set != captions.end()) return set->second;
+        const auto [design, row] = designRow(control);
+        return row ? row->text : Text();
+    }
     void setTextColour(platform::ControlId control, platform::Colour colour) override { textColours[control] = colour; }
     void setVisible(platform::ControlId control, bool shown) override { visible[control] = shown; }
     void setLeft(platform::ControlId control, int left) override { lefts[control] = left; }
@@ -98,17 +109,19 @@ public:
         dialogsShown.push_back(settings);
         return nextChosenFile;
     }
+    TextList chooseFiles(const platform::FileDialogSettings& settings) override
+    {
+        dialogsShown.push_back(settings);
+        return nextChosenFiles;
+    }
     void setTabPage(platform::ControlId tabControl, int index) override
     {
-        for (const platform::WindowDesign* design : ui::windowDesigns()) {
-            for (const auto& row : design->controls) {
-                if (row.id != tabControl) continue;
-                const int pages = static_cast<int>(row.pages.size());
-                tabPages[tabControl] = std::clamp(index, 0, std::max(pages - 1, 0));
-                for (const auto& page : design->controls) {
-                    if (page.parent == tabControl) visible[page.id] = page.visible && page.tabPage == tabPages[tabControl];
-                }
-            }
+        const auto [design, row] = designRow(tabControl);
+        if (!row) return;
+        const int page = std::clamp(index, 0, std::max(static_cast<int>(row->pages.size()) - 1, 0));
+        tabPages[tabControl] = page;
+        for (const auto& onPage : design->controls) {
+            if (onPage.parent == tabControl) visible[onPage.id] = onPage.visible && onPage.tabPage == page;
         }
     }
     void setFocus(platform::ControlId control) override { focused = control; }
@@ -120,6 +133,16 @@ public:
     void setTipTextColour(platform::Colour colour) override { tipTextColour = colour; }
 
 private:
+    static std::pair<const platform::WindowDesign*, const platform::ControlDesign*> designRow(platform::ControlId control)
+    {
+        for (const platform::WindowDesign* design : ui::windowDesigns()) {
+            for (const auto& row : design->controls) {
+                if (row.id == control) return {design, &row};
+            }
+        }
+        return {nullptr, nullptr};
+    }
+
     platform::EventSink* sink_ = nullptr;
     std::deque<platform::WindowId> pendingCloses_;
     platform::Point centred_{500, 300};

@@ -7,7 +7,11 @@
 #include <fstream>
 
 #include "app/app.h"
+#include "app/lifecycle.h"
+#include "app/wiring.h"
+#include "fakes/fake_clock.h"
 #include "fakes/fake_desktop.h"
+#include "fakes/fake_media.h"
 #include "fakes/fake_system.h"
 #include "fakes/fake_window_runtime.h"
 #include "platform/posix/posix_files.h"
@@ -20,12 +24,24 @@ protected:
     FakeSystem system{files};
     FakeWindowRuntime ui;
     FakeDesktop desktop;
-    App app{.state = {},
-            .ui = ui,
-            .files = files,
-            .system = system,
-            .desktop = desktop,
-            .folders = resolveFolders(system)};
+    FakeMedia media;
+    FakeClock clock;
+    App app = appOver(ui);
+
+    AppFixture() { initState(app); }
+
+    // An App over these fakes and the given window runtime; its state is not yet made.
+    App appOver(platform::WindowRuntime& runtime)
+    {
+        return App{.state = {},
+                   .ui = runtime,
+                   .files = files,
+                   .system = system,
+                   .desktop = desktop,
+                   .media = media,
+                   .clock = clock,
+                   .folders = resolveFolders(system)};
+    }
 
     // Each file holds its own path, so bytes shown in a box tell which file they came from.
     void makeFile(const Text& path)
@@ -35,4 +51,17 @@ protected:
         std::ofstream(host) << path;
     }
     static Bytes contentOf(const Text& path) { return Bytes(path.begin(), path.end()); }
+};
+
+// The same App with the main window loaded and its events answered by the wiring table, as when
+// the program runs.
+class RunningAppFixture : public AppFixture {
+protected:
+    WiredEvents events{app};
+
+    void SetUp() override
+    {
+        ui.setEventSink(&events);
+        ui.loadWindow(platform::WindowId::Main);
+    }
 };

@@ -59,13 +59,13 @@ TEST_F(LifecycleTest, WithoutAFixedDriveDTheFilesLiveInTheUserProfile)
 TEST_F(LifecycleTest, RunEndsWithExitCodeZeroOrMinusOneWhenTheWindowCannotBeMade)
 {
     FakeWindowRuntime working;
-    EXPECT_EQ(runApplication(working, files, system, desktop), 0);
+    EXPECT_EQ(runApplication(working, files, system, desktop, media, clock), 0);
     EXPECT_EQ(working.created, std::vector{WindowId::Main});
     EXPECT_TRUE(working.fatalError.empty());
 
     FakeWindowRuntime broken;
     broken.failLoading = true;
-    EXPECT_EQ(runApplication(broken, files, system, desktop), -1);
+    EXPECT_EQ(runApplication(broken, files, system, desktop, media, clock), -1);
     EXPECT_EQ(broken.fatalError, "运行时出错!\r\n\r\n错误信息：载入启动窗口失败\r\n");
 }
 
@@ -90,7 +90,8 @@ TEST_F(LifecycleTest, ClosingTakesTheAboutWindowAlongWhetherOpenOrNot)
     EXPECT_EQ(ui.closed, std::vector{WindowId::About});
 
     FakeWindowRuntime second;
-    App other{.state = {}, .ui = second, .files = files, .system = system, .desktop = desktop, .folders = app.folders};
+    App other = appOver(second);
+    initState(other);
     WiredEvents otherEvents{other};
     second.setEventSink(&otherEvents);
     second.loadWindow(WindowId::About);

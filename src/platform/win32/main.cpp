@@ -3,8 +3,10 @@
 #include <commctrl.h>
 
 #include "app/lifecycle.h"
+#include "platform/win32/win32_clock.h"
 #include "platform/win32/win32_desktop.h"
 #include "platform/win32/win32_files.h"
+#include "platform/win32/win32_media.h"
 #include "platform/win32/win32_system.h"
 #include "platform/win32/win32_window_runtime.h"
 #include "ui/windows.h"
@@ -32,5 +34,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
     win32::Win32Files files;
     win32::Win32System system;
     win32::Win32Desktop desktop;
-    return runApplication(windows, files, system, desktop);
+    win32::Win32Media media;
+    win32::Win32Clock clock;
+    return runApplication(windows, files, system, desktop, media, clock);
 }

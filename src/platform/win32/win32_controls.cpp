@@ -128,11 +128,11 @@ void paintPictureBox(HWND hwnd, HDC dc)
     if (!state) return;
     RECT area;
     GetClientRect(hwnd, &area);
-    const codecs::Image& picture = state->picture;
-    if (picture.empty()) {
+    if (!state->picture || state->picture->empty()) {
         fillBackground(dc, area, state->design->background);
         return;
     }
+    const codecs::Image& picture = *state->picture;
     BITMAPINFO info{};
     info.bmiHeader.biSize = sizeof info.bmiHeader;
     info.bmiHeader.biWidth = picture.width;
@@ -140,11 +140,10 @@ void paintPictureBox(HWND hwnd, HDC dc)
     info.bmiHeader.biPlanes = 1;
     info.bmiHeader.biBitCount = 32;
     info.bmiHeader.biCompression = BI_RGB;
-    // Halftone averages the source pixels under each target pixel: a smooth reduction.
-    SetStretchBltMode(dc, HALFTONE);
-    SetBrushOrgEx(dc, 0, 0, nullptr);
-    StretchDIBits(dc, 0, 0, area.right, area.bottom, 0, 0, picture.width, picture.height, picture.bgra.data(), &info,
-                  DIB_RGB_COLORS, SRCCOPY);
+    // The preview was made at this size when it was set, so painting is a plain copy: the slide
+    // repaints a strip of a box on every tick.
+    SetDIBitsToDevice(dc, 0, 0, static_cast<DWORD>(picture.width), static_cast<DWORD>(picture.height), 0, 0, 0,
+                      static_cast<UINT>(picture.height), picture.bgra.data(), &info, DIB_RGB_COLORS);
 }
 
 template <void (*Paint)(HWND, HDC)>
@@ -208,7 +207,8 @@ LRESULT CALLBACK pictureBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM l
 LRESULT CALLBACK buttonMouseProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR)
 {
     if (message == WM_MOUSEMOVE) report(hwnd, Event::PointerMove);
-    if (message == WM_RBUTTONDOWN) report(hwnd, Event::RightPress);
+    // Buttons ask for double-clicks, so a quick second press arrives as one: a press all the same.
+    if (message == WM_RBUTTONDOWN || message == WM_RBUTTONDBLCLK) report(hwnd, Event::RightPress);
     return DefSubclassProc(hwnd, message, wParam, lParam);
 }
 

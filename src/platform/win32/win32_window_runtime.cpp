@@ -25,6 +25,16 @@ constexpr DWORD kWindowExStyle = WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT;
 // A sunken inner edge inside a raised outer frame.
 constexpr DWORD kFrameBorder = WS_EX_DLGMODALFRAME | WS_EX_CLIENTEDGE;
 
+// The filter's "|" separators become the zero bytes the dialog wants, ending in two of them.
+Text dialogFilter(Text filter)
+{
+    for (char& c : filter) {
+        if (c == '|') c = '\0';
+    }
+    filter.append(2, '\0');
+    return filter;
+}
+
 bool modifierDown(int key)
 {
     return (GetKeyState(key) & 0x8000) != 0;
@@ -247,9 +257,29 @@ void Win32WindowRuntime::setFixedDialogFrame(WindowId id)
     SetWindowPos(hwnd, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
 }
 
+void Win32WindowRuntime::refreshWindow(WindowId id)
+{
+    if (HWND hwnd = windowOf(id).hwnd) RedrawWindow(hwnd, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+}
+
+std::int32_t Win32WindowRuntime::nativeHandle(WindowId id)
+{
+    // Window handles carry 32 significant bits, on 64-bit Windows as well.
+    return static_cast<std::int32_t>(reinterpret_cast<std::intptr_t>(windowOf(id).hwnd));
+}
+
 void Win32WindowRuntime::setCaption(platform::ControlId control, const Text& text)
 {
     if (HWND hwnd = controlWindow(control)) SetWindowTextA(hwnd, text.c_str());
+}
+
+Text Win32WindowRuntime::caption(platform::ControlId control)
+{
+    HWND hwnd = controlWindow(control);
+    if (!hwnd) return {};
+    Text text(static_cast<std::size_t>(GetWindowTextLengthA(hwnd)) + 1, '\0');
+    text.resize(static_cast<std::size_t>(GetWindowTextA(hwnd, text.data(), static_cast<int>(text.size()))));
+    return text;
 }
 
 void Win32WindowRuntime::setTextColour(platform::ControlId control, platform::Colour colour)
@@ -310,8 +340,7 @@ void Win32WindowRuntime::setPicture(platform::ControlId pictureBox, const Bytes&
     if (!state || !state->hwnd) return;
     RECT inner;
     GetClientRect(state->hwnd, &inner);
-    // Only box-sized pixels are needed: large photos decode at a reduced scale.
-    state->picture = codecs::decodePicture(pictureFile, inner.right, inner.bottom);
+    state->picture = previews_.preview(pictureFile, inner.right, inner.bottom);
     InvalidateRect(state->hwnd, nullptr, FALSE);
 }
 
@@ -320,12 +349,7 @@ std::optional<Text> Win32WindowRuntime::chooseFile(platform::ControlId dialog,
 {
     ControlState* state = controlState(dialog);
     if (!state) return std::nullopt;
-    // The filter's "|" separators become the NULs the dialog wants, ending in a double NUL.
-    Text filter = settings.filter;
-    for (char& c : filter) {
-        if (c == '|') c = '\0';
-    }
-    filter.append(2, '\0');
+    const Text filter = dialogFilter(settings.filter);
     char file[MAX_PATH * 4] = {};
     lstrcpynA(file, state->lastChosenFile.c_str(), sizeof file);
     OPENFILENAMEA request{};
@@ -342,6 +366,39 @@ std::optional<Text> Win32WindowRuntime::chooseFile(platform::ControlId dialog,
     if (!GetOpenFileNameA(&request)) return std::nullopt;
     state->lastChosenFile = file;
     return state->lastChosenFile;
+}
+
+TextList Win32WindowRuntime::chooseFiles(const platform::FileDialogSettings& settings)
+{
+    // The names come back as the folder and then each file name, zero-separated, or as one full
+    // path when a single file is chosen; a choice that does not fit counts as none.
+    constexpr std::size_t kNamesLength = 61440;
+    std::vector<char> names(kNamesLength, '\0');
+    const Text filter = dialogFilter(settings.filter);
+    OPENFILENAMEA request{};
+    request.lStructSize = sizeof request;
+    request.hwndOwner = windowOf(WindowId::Main).hwnd;
+    request.lpstrFilter = filter.c_str();
+    request.nFilterIndex = 1;
+    request.lpstrFile = names.data();
+    request.nMaxFile = static_cast<DWORD>(names.size());
+    request.lpstrInitialDir = settings.initialFolder.empty() ? nullptr : settings.initialFolder.c_str();
+    request.lpstrTitle = settings.title.c_str();
+    request.Flags = OFN_EXPLORER | OFN_ALLOWMULTISELECT | OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY |
+                    OFN_NOCHANGEDIR;
+    TextList chosen;
+    if (!GetOpenFileNameA(&request)) return chosen;
+    const char* entry = names.data();
+    const Text first = entry;
+    entry += first.size() + 1;
+    if (*entry == '\0') {
+        chosen.append(first);
+        return chosen;
+    }
+    // A root folder such as "D:\" ends in its separator already.
+    const Text folder = fileNameOf(first).empty() ? first : first + "\\";
+    for (; *entry != '\0'; entry += std::char_traits<char>::length(entry) + 1) chosen.append(folder + entry);
+    return chosen;
 }
 
 void Win32WindowRuntime::setFocus(platform::ControlId control)

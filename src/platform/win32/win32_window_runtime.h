@@ -8,6 +8,7 @@
 #include <span>
 #include <vector>
 
+#include "platform/preview_cache.h"
 #include "platform/win32/win32_controls.h"
 #include "platform/window_runtime.h"
 
@@ -29,8 +30,11 @@ public:
     platform::Point windowPosition(platform::WindowId window) override;
     void moveWindow(platform::WindowId window, platform::Point topLeft) override;
     void setFixedDialogFrame(platform::WindowId window) override;
+    void refreshWindow(platform::WindowId window) override;
+    std::int32_t nativeHandle(platform::WindowId window) override;
 
     void setCaption(platform::ControlId control, const Text& text) override;
+    Text caption(platform::ControlId control) override;
     void setTextColour(platform::ControlId control, platform::Colour colour) override;
     void setVisible(platform::ControlId control, bool visible) override;
     void setLeft(platform::ControlId control, int left) override;
@@ -39,6 +43,7 @@ public:
     bool isVisible(platform::ControlId control) override;
     void setPicture(platform::ControlId pictureBox, const Bytes& pictureFile) override;
     std::optional<Text> chooseFile(platform::ControlId dialog, const platform::FileDialogSettings& settings) override;
+    TextList chooseFiles(const platform::FileDialogSettings& settings) override;
     void setTabPage(platform::ControlId tabControl, int index) override;
     void setFocus(platform::ControlId control) override;
 
@@ -77,6 +82,7 @@ private:
     HWND hiddenOwner_ = nullptr;  // owns windows that stay out of the taskbar
     HWND tip_ = nullptr;
     int openWindows_ = 0;
+    PreviewCache previews_;
 };
 
 }  // namespace win32

@@ -1,0 +1,107 @@
+#include "music/music_control.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "packs/embedded_packs.h"
+#include "packs/unpack.h"
+#include "ui/main_window.h"
+
+namespace {
+
+bool playing(MediaPlayer& player)
+{
+    return player.statusMode() == kPlayingMode;
+}
+
+// The previous piece's device goes first, so that only one is ever open.
+void playPiece(App& app, const Text& path)
+{
+    MediaPlayer& player = *app.state.player;
+    player.stop();
+    player.close();
+    player.open(path, app.ui.nativeHandle(platform::WindowId::Main));
+    player.play();
+}
+
+void stopAllMusic(App& app)
+{
+    AppState& state = app.state;
+    app.ui.setCaption(mainwin::按钮8, "");
+    state.player->stop();
+    state.player->close();
+    state.musicMode = 0;
+    if (app.files.exists(app.folders.music)) app.files.deleteTree(app.folders.music);
+    app.ui.setCaption(mainwin::透明标签1, "");
+}
+
+void listPackPieces(App& app)
+{
+    const Text folder = app.folders.music + "\\";
+    auto listing = app.files.newListing();
+    for (Text name = listing->start(folder + "*.mid", platform::ListMode::Files); !name.empty();
+         name = listing->next(platform::ListMode::Files)) {
+        app.state.musicList.append(folder + name);
+    }
+}
+
+}  // namespace
+
+void musicLeftClick(App& app)
+{
+    AppState& state = app.state;
+    state.musicList.clear();
+    if (playing(*state.player)) {
+        stopAllMusic(app);
+        return;
+    }
+    state.musicMode = 1;
+    if (!app.files.exists(app.folders.music)) unpackPack(app, musicPackBytes(), app.folders.base);
+    listPackPieces(app);
+    // Without a piece there is nothing to carry on: retrying at every tick would only list the
+    // folder and unpack again, 33 times a second.
+    if (state.musicList.empty()) {
+        state.musicMode = 0;
+        return;
+    }
+    ++state.packPickCount;
+    app.ui.setCaption(mainwin::透明标签1, "第" + intToText(state.packPickCount) + "首");
+    const std::int64_t position = pickTrack(app, state.lastPackDraw);
+    app.ui.setCaption(mainwin::按钮8, "*");
+    playPiece(app, state.musicList.at(position));
+}
+
+void musicRightClick(App& app)
+{
+    AppState& state = app.state;
+    if (!playing(*state.player) && state.musicMode == 0) {
+        const platform::FileDialogSettings settings{
+            .title = "请选择您喜欢的多个音乐……",
+            .filter = "类型(*.wav;*.mp3;*.wma;*.mid;*.rmi)|*.wav;*.mp3;*.wma;*.mid;*.rmi",
+            .initialFolder = {},
+        };
+        state.musicList = app.ui.chooseFiles(settings);
+    }
+    if (state.musicList.empty()) return;
+    ++state.userPickCount;
+    const std::int64_t position = pickTrack(app, state.lastUserDraw);
+    const Text& path = state.musicList.at(position);
+    playPiece(app, path);
+    state.musicMode = 2;
+    app.ui.setCaption(mainwin::按钮8, "*");
+    app.ui.setCaption(mainwin::透明标签1, fileNameOf(path));
+}
+
+std::int64_t pickTrack(App& app, std::int32_t& previousDraw)
+{
+    AppState& state = app.state;
+    const std::int64_t count = state.musicList.count();
+    state.random.seed(app.clock.tickCount());
+    const auto last = static_cast<std::int32_t>(std::min<std::int64_t>(count, std::numeric_limits<std::int32_t>::max()));
+    const std::int32_t draw = state.random.between(1, last);
+    state.pickHistory.append(draw);
+    const bool repeat = draw == previousDraw;
+    previousDraw = draw;
+    if (!repeat) return draw;
+    return draw < count ? draw + 1 : 1;
+}

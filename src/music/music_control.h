@@ -1,0 +1,16 @@
+// The music button 按钮8: a left click starts random pieces of the built-in pack or stops all
+// music; a right press plays random pieces of files the user picks. The fast tick calls both
+// again whenever a piece has ended, which carries the music on.
+#pragma once
+
+#include <cstdint>
+
+#include "app/app.h"
+
+void musicLeftClick(App& app);
+void musicRightClick(App& app);
+
+// Draws a position of musicList, which must not be empty, and records the draw in pickHistory.
+// A draw equal to the calling operation's previous one steps on to the next position, from the
+// last to the first, so no piece follows itself by chance unless it is the only one.
+std::int64_t pickTrack(App& app, std::int32_t& previousDraw);

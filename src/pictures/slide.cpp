@@ -1,0 +1,40 @@
+#include "pictures/slide.h"
+
+#include "music/music_control.h"
+#include "ui/main_window.h"
+
+namespace {
+
+// Both preview boxes are this wide: the upcoming picture enters just outside the left edge of the
+// current one and leaves one pixel short of its right edge.
+constexpr int kBoxWidth = 192;
+constexpr int kGreetingGoneAt = 190;
+
+}  // namespace
+
+void fastTick(App& app)
+{
+    AppState& state = app.state;
+    if (++state.slideOffset >= kBoxWidth) state.slideOffset = -kBoxWidth;
+    app.ui.setLeft(mainwin::图片框2, state.slideOffset);
+    if (state.slideOffset == kGreetingGoneAt) app.ui.setVisible(mainwin::标签2, false);
+    // Nothing reports the end of a piece: polling here is what carries the music on.
+    if (state.player->statusMode() == kPlayingMode) return;
+    if (state.musicMode == 1) musicLeftClick(app);
+    // Read again, not chosen with an else: this sees the mode the pack music above left.
+    if (state.musicMode == 2) musicRightClick(app);
+}
+
+void toggleSlide(App& app)
+{
+    if (app.ui.caption(mainwin::按钮7) == "1") {
+        app.ui.setCaption(mainwin::按钮7, "");
+        app.ui.setTimerPeriod(mainwin::时钟2, 0);
+    } else {
+        app.ui.setCaption(mainwin::按钮7, "1");
+        app.ui.setTimerPeriod(mainwin::时钟2, kSlidePeriod);
+    }
+    app.ui.refreshWindow(platform::WindowId::Main);
+    app.ui.setVisible(mainwin::按钮6, false);
+    app.ui.setVisible(mainwin::按钮5, false);
+}

@@ -1,0 +1,11 @@
+// The fast timer 时钟2: it slides the upcoming picture across the current one and, whenever a
+// piece of music has ended, lets the music control start the next. "1" switches it off and on.
+#pragma once
+
+#include "app/app.h"
+
+// The fast timer's period in milliseconds while it runs.
+inline constexpr int kSlidePeriod = 30;
+
+void fastTick(App& app);
+void toggleSlide(App& app);

@@ -1,0 +1,16 @@
+// The system's millisecond tick count: seeds for the random draws and fresh temporary names.
+#pragma once
+
+#include <cstdint>
+
+namespace platform {
+
+class Clock {
+public:
+    virtual ~Clock() = default;
+
+    // Milliseconds since the system started, wrapping around after about 49.7 days.
+    virtual std::uint32_t tickCount() = 0;
+};
+
+}  // namespace platform

@@ -1,0 +1,15 @@
+// The system's tick count.
+#pragma once
+
+#include <windows.h>
+
+#include "platform/clock.h"
+
+namespace win32 {
+
+class Win32Clock final : public platform::Clock {
+public:
+    std::uint32_t tickCount() override { return GetTickCount(); }
+};
+
+}  // namespace win32

@@ -1,0 +1,182 @@
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "driver.h"
+#include "machine_files.h"
+#include "ui/main_window.h"
+#include "wave_file.h"
+
+namespace {
+
+using namespace e2e;
+
+const char kMusicFolder[] = "D:\\jingx\\yy";
+const char kSongs[] = "D:\\songs";
+
+class MusicTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        clearProgramFolders();
+        removeTree(kSongs);
+    }
+    void TearDown() override { SetUp(); }
+
+    static std::string pieceShown(const Program& program) { return caption(program.control(mainwin::透明标签1)); }
+    static std::string musicButton(const Program& program) { return caption(program.control(mainwin::按钮8)); }
+
+    // A piece that plays keeps its caption: a piece that did not open would be followed by another
+    // draw at the next tick, 30 ms later.
+    static bool keepsPlaying(const Program& program, const std::string& shown)
+    {
+        return !waitFor([&] { return pieceShown(program) != shown; }, 1500ms);
+    }
+
+    static void writeSong(const std::string& name, std::uint32_t milliseconds)
+    {
+        CreateDirectoryA(kSongs, nullptr);
+        writeBytes(std::string(kSongs) + "\\" + name, silentWave(milliseconds));
+    }
+
+    // The right press opens the multiple-file dialog inside the handler, so it is posted.
+    static HWND rightPressOpensTheDialog(const Program& program)
+    {
+        HWND button = program.control(mainwin::按钮8);
+        PostMessageA(button, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(2, 2));
+        PostMessageA(button, WM_RBUTTONUP, 0, MAKELPARAM(2, 2));
+        HWND dialog = nullptr;
+        waitFor([&] { return (dialog = program.findWindow("请选择您喜欢的多个音乐……")) != nullptr; });
+        return dialog;
+    }
+
+    // Types the folder into the name box to go there, then the quoted names to choose them.
+    static void choose(HWND dialog, const std::string& folder, const std::string& quotedNames)
+    {
+        HWND nameBox = GetDlgItem(dialog, 0x47C);
+        if (!nameBox) nameBox = GetDlgItem(dialog, 0x480);
+        ASSERT_NE(nameBox, nullptr);
+        SendMessageA(nameBox, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(folder.c_str()));
+        SendMessageA(dialog, WM_COMMAND, IDOK, 0);
+        ASSERT_TRUE(waitFor([&] { return caption(nameBox).empty(); }));
+        SendMessageA(nameBox, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(quotedNames.c_str()));
+        PostMessageA(dialog, WM_COMMAND, IDOK, 0);
+        ASSERT_TRUE(waitFor([&] { return !IsWindow(dialog); }));
+    }
+};
+
+TEST_F(MusicTest, LeftClicksPlayThePackThenStopAndTheNumberGoesOn)
+{
+    Program program;
+    program.click(program.control(mainwin::按钮8));
+    ASSERT_TRUE(waitFor([&] { return pieceShown(program) == "第1首"; })) << pieceShown(program);
+    EXPECT_EQ(musicButton(program), "*");
+    EXPECT_EQ(filesUnder(kMusicFolder).size(), 15u);
+    EXPECT_TRUE(keepsPlaying(program, "第1首")) << pieceShown(program);
+
+    program.click(program.control(mainwin::按钮8));
+    EXPECT_EQ(pieceShown(program), "");
+    EXPECT_EQ(musicButton(program), "");
+    EXPECT_EQ(GetFileAttributesA(kMusicFolder), INVALID_FILE_ATTRIBUTES);
+
+    program.click(program.control(mainwin::按钮8));
+    EXPECT_EQ(pieceShown(program), "第2首");
+    EXPECT_TRUE(keepsPlaying(program, "第2首")) << pieceShown(program);
+}
+
+TEST_F(MusicTest, ChosenWaveFilesPlayInRealTimeOneAfterTheOther)
+{
+    // Names made to look like more words of the media command are just names: whichever comes
+    // first must play its whole second.
+    const std::vector<std::string> names{"a.mid type waveaudio alias x", "b c.wav parent 0 style popup"};
+    for (const std::string& name : names) writeSong(name, 1000);
+    Program program;
+    HWND dialog = rightPressOpensTheDialog(program);
+    ASSERT_NE(dialog, nullptr);
+    choose(dialog, kSongs, "\"" + names[0] + "\" \"" + names[1] + "\"");
+
+    std::string first;
+    ASSERT_TRUE(waitFor([&] { return !(first = pieceShown(program)).empty(); }));
+    const auto started = std::chrono::steady_clock::now();
+    ASSERT_NE(std::find(names.begin(), names.end(), first), names.end()) << first;
+    EXPECT_EQ(musicButton(program), "*");
+
+    // The next piece is the other file, once this one has played for its second.
+    const std::string second = first == names[0] ? names[1] : names[0];
+    ASSERT_TRUE(waitFor([&] { return pieceShown(program) == second; }, 15s)) << pieceShown(program);
+    EXPECT_GE(std::chrono::steady_clock::now() - started, 700ms);
+}
+
+TEST_F(MusicTest, AQuickSecondRightPressCountsAsAPress)
+{
+    Program program;
+    program.click(program.control(mainwin::按钮8));
+    ASSERT_TRUE(waitFor([&] { return pieceShown(program) == "第1首"; }));
+    // Buttons turn a second press in quick succession into a double-click message.
+    PostMessageA(program.control(mainwin::按钮8), WM_RBUTTONDBLCLK, MK_RBUTTON, MAKELPARAM(2, 2));
+    // A press while pack music plays goes on with the pack's files, named by their file names.
+    std::string shown;
+    ASSERT_TRUE(waitFor([&] { return (shown = pieceShown(program)).rfind("MUSIC", 0) == 0; })) << shown;
+    EXPECT_TRUE(shown.size() > 4 && lstrcmpiA(shown.substr(shown.size() - 4).c_str(), ".mid") == 0) << shown;
+    EXPECT_TRUE(program.findWindow("请选择您喜欢的多个音乐……") == nullptr);
+}
+
+TEST_F(MusicTest, ClosingWhileAPiecePlaysStopsItAndRemovesTheFolder)
+{
+    Program program;
+    program.click(program.control(mainwin::按钮8));
+    ASSERT_TRUE(waitFor([&] { return pieceShown(program) == "第1首"; }));
+    program.key(program.mainWindow(), VK_ESCAPE);
+    DWORD exitCode = 1;
+    ASSERT_TRUE(program.waitForExit(exitCode));
+    EXPECT_EQ(exitCode, 0u);
+    EXPECT_EQ(GetFileAttributesA(kMusicFolder), INVALID_FILE_ATTRIBUTES);
+}
+
+TEST(SlideTest, TheUpcomingPictureSlidesAndOneStopsAndResumesIt)
+{
+    Program program;
+    HWND upcoming = program.control(mainwin::图片框2);
+    HWND greeting = program.control(mainwin::标签2);
+    auto left = [&] { return placeInParent(upcoming).left; };
+    EXPECT_TRUE(IsWindowVisible(greeting));
+
+    // The greeting goes at position 190 of the first pass, and not before: the tick that reaches
+    // 190 moves the box first, so the greeting may still be seen there.
+    int lastSeen = left();
+    for (int at = left(); IsWindowVisible(greeting); at = left()) {
+        ASSERT_LE(at, 190);
+        ASSERT_TRUE(program.running());
+        lastSeen = at;
+        Sleep(10);
+    }
+    const int whenHidden = left();
+    EXPECT_TRUE(whenHidden >= 190 || whenHidden < -150) << whenHidden << " after " << lastSeen;
+
+    // Well inside a pass, so that no wrap falls into the measured second.
+    ASSERT_TRUE(waitFor([&] { const int at = left(); return at >= -150 && at <= 100; }, 15s));
+    const int from = left();
+    Sleep(1000);
+    const int moved = left() - from;
+    EXPECT_GE(moved, 5);
+    EXPECT_LE(moved, 36);  // 33 ticks of one pixel in a second, with a little slack
+
+    HWND one = program.control(mainwin::按钮7);
+    program.click(one);
+    EXPECT_EQ(caption(one), "");
+    const int stood = left();
+    Sleep(500);
+    EXPECT_EQ(left(), stood);
+
+    program.click(one);
+    EXPECT_EQ(caption(one), "1");
+    ASSERT_TRUE(waitFor([&] { return left() != stood; }));
+    const int resumed = left();
+    EXPECT_GT(resumed, stood);
+    EXPECT_LE(resumed, stood + 10);
+}
+
+}  // namespace

@@ -1,0 +1,267 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "app_fixture.h"
+#include "music/music_control.h"
+#include "music/random_draw.h"
+#include "pictures/slide.h"
+#include "ui/main_window.h"
+
+namespace {
+
+using platform::Event;
+using platform::WindowId;
+
+class MusicTest : public RunningAppFixture {
+protected:
+    void SetUp() override
+    {
+        RunningAppFixture::SetUp();
+        media.commands.clear();
+    }
+
+    void leftClick() { ui.fire(WindowId::Main, mainwin::按钮8, Event::Click); }
+    void rightPress() { ui.fire(WindowId::Main, mainwin::按钮8, Event::RightPress); }
+    void tick() { ui.fire(WindowId::Main, mainwin::时钟2, Event::Tick); }
+
+    Text musicCaption() { return ui.captions[mainwin::透明标签1]; }
+    Text buttonCaption() { return ui.captions[mainwin::按钮8]; }
+    std::vector<Text> musicList() { return {app.state.musicList.begin(), app.state.musicList.end()}; }
+    // The element of the last open command: the piece the player was given.
+    Text lastOpened()
+    {
+        const std::vector<Text> opens = media.commandsStartingWith("open");
+        if (opens.empty()) return {};
+        const Text& command = opens.back();
+        const std::size_t first = command.find('"');
+        return command.substr(first + 1, command.find('"', first + 1) - first - 1);
+    }
+    void chooseInDialog(std::initializer_list<Text> paths)
+    {
+        ui.nextChosenFiles.clear();
+        for (const Text& path : paths) ui.nextChosenFiles.append(path);
+    }
+};
+
+TEST_F(MusicTest, TheGeneratorIsTheRuntimeLibrarysRandSeededAfreshEachTime)
+{
+    RandomDraw random;
+    random.seed(1);
+    // The runtime library's first values after seeding with 1 are 41 and 18467.
+    EXPECT_EQ(random.between(0, 32767), 41);
+    EXPECT_EQ(random.between(0, 32767), 18467);
+    // The second seeding adds 1 % 256 + 100 to the tick: 102 gives 371 first.
+    random.seed(1);
+    EXPECT_EQ(random.between(0, 32767), 371);
+
+    const struct {
+        std::int32_t lo, hi, expected;
+    } ranges[] = {
+        {4, 4, 4},
+        {-3, -1, 0},   // negative bounds count as 0
+        {9, 9, 9},
+        {2, 1, 2},     // reversed bounds are swapped: 1 + 41 % 2
+        {1, 15, 12},   // 1 + 41 % 15
+    };
+    for (const auto& range : ranges) {
+        RandomDraw fresh;
+        fresh.seed(1);
+        EXPECT_EQ(fresh.between(range.lo, range.hi), range.expected) << range.lo << ".." << range.hi;
+    }
+}
+
+TEST_F(MusicTest, PickTrackDrawsAndStepsPastTheOperationsOwnRepeat)
+{
+    for (const char* name : {"a", "b", "c", "d", "e"}) app.state.musicList.append(name);
+    std::int32_t previous = 0;
+    // Tick counts found to draw 3, 3 and 3 from five pieces with this run's adder.
+    std::vector<std::int64_t> played;
+    for (const std::uint32_t now : {1001u, 1005u, 1006u}) {
+        clock.now = now;
+        played.push_back(pickTrack(app, previous));
+    }
+    EXPECT_EQ(played, (std::vector<std::int64_t>{3, 4, 4}));
+    EXPECT_EQ(std::vector<std::int32_t>(app.state.pickHistory.begin(), app.state.pickHistory.end()),
+              (std::vector<std::int32_t>{3, 3, 3}));  // the draws, not the positions played
+
+    // A repeat of the last position wraps to the first: draws 5 and 5.
+    AppState fresh;
+    fresh.musicList = app.state.musicList;
+    app.state = std::move(fresh);
+    previous = 0;
+    played.clear();
+    for (const std::uint32_t now : {1000u, 1002u}) {
+        clock.now = now;
+        played.push_back(pickTrack(app, previous));
+    }
+    EXPECT_EQ(played, (std::vector<std::int64_t>{5, 1}));
+
+    // Another operation's draw in between changes nothing: each compares with its own.
+    std::int32_t other = 0;
+    app.state.musicList.clear();
+    app.state.musicList.append("only");
+    EXPECT_EQ(pickTrack(app, other), 1);
+    EXPECT_EQ(pickTrack(app, other), 1);
+    EXPECT_EQ(previous, 5);
+}
+
+TEST_F(MusicTest, LeftClicksStartPackMusicThenStopItAndTheNumberGoesOn)
+{
+    leftClick();
+    EXPECT_EQ(app.state.musicMode, 1);
+    ASSERT_EQ(app.state.musicList.count(), 15);
+    for (const Text& path : musicList()) EXPECT_EQ(path.rfind("D:\\jingx\\yy\\", 0), 0u) << path;
+    EXPECT_TRUE(files.exists("D:\\jingx\\yy\\MUSIC10.mid"));
+    EXPECT_EQ(musicCaption(), "第1首");
+    EXPECT_EQ(buttonCaption(), "*");
+    EXPECT_EQ(app.state.pickHistory.count(), 1);
+    EXPECT_TRUE(media.anyPlaying());
+    // The old device goes first; the window is the new one's parent.
+    EXPECT_EQ(media.commands[1], "stop ");
+    EXPECT_EQ(media.commands[2], "close ");
+    EXPECT_NE(media.commandsStartingWith("open").front().find(" parent 498 style child"), Text::npos);
+    EXPECT_EQ(media.commands.back(), "play " + app.state.player->alias());
+
+    leftClick();
+    EXPECT_FALSE(media.anyPlaying());
+    EXPECT_TRUE(media.modes.empty());
+    EXPECT_EQ(app.state.musicMode, 0);
+    EXPECT_TRUE(app.state.musicList.empty());
+    EXPECT_FALSE(files.exists("D:\\jingx\\yy"));
+    EXPECT_EQ(musicCaption(), "");
+    EXPECT_EQ(buttonCaption(), "");
+
+    leftClick();
+    EXPECT_EQ(musicCaption(), "第2首");
+    EXPECT_TRUE(files.exists("D:\\jingx\\yy"));
+    EXPECT_TRUE(media.anyPlaying());
+}
+
+TEST_F(MusicTest, PackWithoutAPieceEndsTheMusic)
+{
+    std::filesystem::create_directories(files.hostPath("D:\\jingx\\yy"));
+    makeFile("D:\\jingx\\yy\\readme.txt");
+    ui.captions[mainwin::透明标签1] = "第4首";
+    leftClick();
+    EXPECT_EQ(app.state.musicMode, 0);
+    EXPECT_EQ(app.state.packPickCount, 0);
+    EXPECT_TRUE(app.state.pickHistory.empty());
+    EXPECT_EQ(musicCaption(), "第4首");
+    EXPECT_TRUE(media.commandsStartingWith("open").empty());
+    // No retries from the tick.
+    media.commands.clear();
+    tick();
+    EXPECT_EQ(media.commands.size(), 1u);  // the status question only
+}
+
+TEST_F(MusicTest, RightPressChoosesFilesOnlyWhenNoMusicRuns)
+{
+    rightPress();  // cancelled
+    ASSERT_EQ(ui.dialogsShown.size(), 1u);
+    EXPECT_EQ(ui.dialogsShown[0].title, "请选择您喜欢的多个音乐……");
+    EXPECT_EQ(ui.dialogsShown[0].filter, "类型(*.wav;*.mp3;*.wma;*.mid;*.rmi)|*.wav;*.mp3;*.wma;*.mid;*.rmi");
+    EXPECT_EQ(app.state.musicMode, 0);
+    EXPECT_EQ(app.state.userPickCount, 0);
+    EXPECT_EQ(media.commands.size(), 1u);
+
+    chooseInDialog({"D:\\songs\\one.wav", "D:\\songs\\two.wav"});
+    rightPress();
+    EXPECT_EQ(ui.dialogsShown.size(), 2u);
+    EXPECT_EQ(app.state.musicMode, 2);
+    EXPECT_EQ(buttonCaption(), "*");
+    EXPECT_EQ(musicCaption(), fileNameOf(lastOpened()));
+    EXPECT_TRUE(media.anyPlaying());
+
+    // While it plays, or after it ended, a press draws again from the same list.
+    rightPress();
+    media.endPieces();
+    rightPress();
+    EXPECT_EQ(ui.dialogsShown.size(), 2u);
+    EXPECT_EQ(app.state.userPickCount, 3);
+    EXPECT_EQ(app.state.pickHistory.count(), 3);
+    EXPECT_EQ(media.modes.size(), 1u);  // one device open at a time
+}
+
+TEST_F(MusicTest, RightPressDuringPackMusicCarriesThePackPiecesOn)
+{
+    leftClick();
+    rightPress();
+    EXPECT_TRUE(ui.dialogsShown.empty());
+    EXPECT_EQ(app.state.musicMode, 2);
+    EXPECT_EQ(musicCaption(), fileNameOf(lastOpened()));
+    EXPECT_EQ(lastOpened().rfind("D:\\jingx\\yy\\", 0), 0u);
+    EXPECT_EQ(app.state.pickHistory.count(), 2);
+
+    leftClick();  // stops everything, whichever mode
+    EXPECT_EQ(app.state.musicMode, 0);
+    EXPECT_FALSE(files.exists("D:\\jingx\\yy"));
+    EXPECT_FALSE(media.anyPlaying());
+}
+
+TEST_F(MusicTest, TheFastTickCarriesOnOnlyWhenNothingPlays)
+{
+    const struct {
+        int mode;
+        bool playing;
+        int packPicks, userPicks;  // after the tick
+    } cases[] = {
+        {0, false, 0, 0}, {0, true, 0, 0}, {1, false, 1, 0}, {1, true, 0, 0}, {2, false, 0, 1}, {2, true, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "mode " << c.mode << (c.playing ? " playing" : " ended"));
+        app.state = AppState{};
+        initState(app);
+        media.modes.clear();
+        if (c.playing) {
+            app.state.player->open("D:\\jingx\\old.mid", 1);
+            app.state.player->play();
+        }
+        app.state.musicMode = c.mode;
+        app.state.musicList.append("D:\\songs\\one.wav");
+        tick();
+        EXPECT_EQ(app.state.packPickCount, c.packPicks);
+        EXPECT_EQ(app.state.userPickCount, c.userPicks);
+        EXPECT_TRUE(ui.dialogsShown.empty());
+        EXPECT_EQ(media.anyPlaying(), c.playing || c.mode != 0);
+    }
+}
+
+TEST_F(MusicTest, AOneFileListPlaysAgainAndAPieceThatDoesNotOpenIsFollowedByAnother)
+{
+    chooseInDialog({"D:\\songs\\one.wav"});
+    rightPress();
+    for (int piece = 0; piece < 3; ++piece) {
+        EXPECT_TRUE(media.anyPlaying()) << piece;
+        media.endPieces();
+        tick();
+    }
+    EXPECT_EQ(media.commandsStartingWith("play").size(), 4u);
+
+    // No device opens the file: each tick tries another draw, and the captions show the attempt.
+    media.opens = [](const Text&, const Text&) { return false; };
+    media.endPieces();
+    tick();
+    tick();
+    EXPECT_FALSE(media.anyPlaying());
+    EXPECT_EQ(app.state.userPickCount, 6);
+    EXPECT_EQ(musicCaption(), "one.wav");
+    EXPECT_EQ(app.state.musicMode, 2);
+}
+
+TEST_F(MusicTest, ClosingTheWindowStopsAPlayingPieceOnly)
+{
+    leftClick();
+    media.commands.clear();
+    ui.fire(WindowId::Main, platform::kWindowItself, Event::Destroying);
+    const Text alias = app.state.player->alias();
+    EXPECT_EQ(media.commands, (std::vector<Text>{"status " + alias + " mode", "stop " + alias, "close " + alias}));
+    EXPECT_FALSE(files.exists("D:\\jingx\\yy"));
+    EXPECT_EQ(app.state.musicMode, 1);
+
+    media.commands.clear();
+    ui.fire(WindowId::Main, platform::kWindowItself, Event::Destroying);
+    EXPECT_EQ(media.commands.size(), 1u);
+}
+
+}  // namespace
