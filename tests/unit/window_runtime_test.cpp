@@ -91,7 +91,7 @@ TEST_P(WindowRuntimeTest, TabPagesShowTheirControlsAndClampToTheFirstAndTheLast)
     close(WindowId::About);
 }
 
-TEST_P(WindowRuntimeTest, TimersAndVisibilityStartFromTheDesign)
+TEST_P(WindowRuntimeTest, PropertiesStartFromTheDesign)
 {
     ASSERT_TRUE(runtime->loadWindow(WindowId::Main));
     EXPECT_EQ(runtime->timerPeriod(mainwin::时钟2), 30);
@@ -107,6 +107,12 @@ TEST_P(WindowRuntimeTest, TimersAndVisibilityStartFromTheDesign)
     runtime->setVisible(mainwin::图片框2, false);
     EXPECT_TRUE(runtime->isVisible(mainwin::按钮5));
     EXPECT_FALSE(runtime->isVisible(mainwin::图片框2));
+
+    EXPECT_EQ(runtime->caption(mainwin::按钮7), "1");
+    runtime->setCaption(mainwin::按钮7, "");
+    EXPECT_EQ(runtime->caption(mainwin::按钮7), "");
+    runtime->setCaption(mainwin::标签1, "3－1 海.jpg");
+    EXPECT_EQ(runtime->caption(mainwin::标签1), "3－1 海.jpg");
     close(WindowId::Main);
     EXPECT_EQ(destroyed(WindowId::Main), 1);
 }
