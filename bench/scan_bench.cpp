@@ -130,14 +130,7 @@ int main(int argc, char** argv)
     FakeDesktop desktop;
     FakeMedia media;
     FakeClock clock;
-    App app{.state = {},
-            .ui = ui,
-            .files = host.files,
-            .system = system,
-            .desktop = desktop,
-            .media = media,
-            .clock = clock,
-            .folders = {}};
+    App app = makeApp(ui, host.files, system, desktop, media, clock, {});
     std::int64_t found = 0;
     const double ours = median(5, [&] {
         app.state.sourceFolder = host.source();

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 
 #include "music/media_player.h"
 #include "music/random_draw.h"
@@ -50,6 +51,20 @@ struct App {
     platform::Clock& clock;
     Folders folders;  // fixed for the run
 };
+
+// An App over these facilities; its state is made by initState.
+inline App makeApp(platform::WindowRuntime& ui, platform::Files& files, platform::System& system,
+                   platform::Desktop& desktop, platform::Media& media, platform::Clock& clock, Folders folders)
+{
+    return App{.state = {},
+               .ui = ui,
+               .files = files,
+               .system = system,
+               .desktop = desktop,
+               .media = media,
+               .clock = clock,
+               .folders = std::move(folders)};
+}
 
 // Every event handler has this shape; the wiring table connects them to events.
 using Operation = void (*)(App&);

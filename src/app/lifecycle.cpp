@@ -44,14 +44,7 @@ void releaseState(App& app)
 int runApplication(platform::WindowRuntime& ui, platform::Files& files, platform::System& system,
                    platform::Desktop& desktop, platform::Media& media, platform::Clock& clock)
 {
-    App app{.state = {},
-            .ui = ui,
-            .files = files,
-            .system = system,
-            .desktop = desktop,
-            .media = media,
-            .clock = clock,
-            .folders = resolveFolders(system)};
+    App app = makeApp(ui, files, system, desktop, media, clock, resolveFolders(system));
     initState(app);
     WiredEvents events(app);
     ui.setEventSink(&events);

@@ -33,14 +33,7 @@ protected:
     // An App over these fakes and the given window runtime; its state is not yet made.
     App appOver(platform::WindowRuntime& runtime)
     {
-        return App{.state = {},
-                   .ui = runtime,
-                   .files = files,
-                   .system = system,
-                   .desktop = desktop,
-                   .media = media,
-                   .clock = clock,
-                   .folders = resolveFolders(system)};
+        return makeApp(runtime, files, system, desktop, media, clock, resolveFolders(system));
     }
 
     // Each file holds its own path, so bytes shown in a box tell which file they came from.
