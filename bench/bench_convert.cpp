@@ -111,16 +111,23 @@ int main(int argc, char** argv)
 
     const Result ours = measure({self, "--convert", folder.string()}, runs);
     const Result djpeg = measure({"djpeg", "-bmp", "-outfile", (drive / "djpeg.bmp").string(), photo.string()}, runs);
-    const Result magick = measure({"/usr/bin/convert", photo.string(), "bmp3:" + (drive / "magick.bmp").string()}, runs);
+    const Result magick =
+        measure({"/usr/bin/convert", photo.string(), "bmp3:" + (drive / "magick.bmp").string()}, runs);
     const bool same = pixelsOf(drive / "ours.bmp") == pixelsOf(drive / "djpeg.bmp");
 
     std::printf("\npicture: %s (%.1f MB), %d runs each, every run a fresh process\n",
-                made ? "made, 6000 x 4000" : argv[1], fs::file_size(photo) / 1e6, runs);
-    std::printf("%-32s %10s %10s %10s %9s %9s\n", "tool", "median ms", "min ms", "peak MiB", "time/djpeg",
-                "mem/djpeg");
+                made ? "made, 6000 x 4000" : argv[1],
+                fs::file_size(photo) / 1e6,
+                runs);
+    std::printf("%-32s %10s %10s %10s %9s %9s\n", "tool", "median ms", "min ms", "peak MiB", "time/djpeg", "mem/djpeg");
     const auto row = [&](const char* name, const Result& r) {
-        std::printf("%-32s %10.1f %10.1f %10.1f %8.2fx %8.2fx\n", name, r.medianMs, r.minMs, r.peakMib,
-                    r.medianMs / djpeg.medianMs, r.peakMib / djpeg.peakMib);
+        std::printf("%-32s %10.1f %10.1f %10.1f %8.2fx %8.2fx\n",
+                    name,
+                    r.medianMs,
+                    r.minMs,
+                    r.peakMib,
+                    r.medianMs / djpeg.medianMs,
+                    r.peakMib / djpeg.peakMib);
     };
     row("convertPictureToBmp", ours);
     row("djpeg -bmp", djpeg);

@@ -1,8 +1,8 @@
 // What a preview of a camera photo costs: decodePicture with the preview box's size against the
 // same call at full size, decodePreview at the box's size, and the row reader a conversion uses,
-// against a plain full decode through libjpeg as the reference, all in one run on the same file. Each case runs in a process of its own, spawned afresh rather than
-// forked, so that its peak resident memory (VmHWM) is its own: the mark never goes down within a
-// process, and a forked child would start out with the parent's pages.
+// against a plain full decode through libjpeg as the reference, all in one run on the same file. Each case runs in a
+// process of its own, spawned afresh rather than forked, so that its peak resident memory (VmHWM) is its own: the mark
+// never goes down within a process, and a forked child would start out with the parent's pages.
 //
 //   bench_preview_decode [picture.jpg] [runs]
 //
@@ -81,8 +81,7 @@ long peakResidentKib()
 {
     std::ifstream status("/proc/self/status");
     for (std::string line; std::getline(status, line);) {
-        if (line.rfind("VmHWM:", 0) == 0)
-            return std::strtol(line.c_str() + 6, nullptr, 10);
+        if (line.rfind("VmHWM:", 0) == 0) return std::strtol(line.c_str() + 6, nullptr, 10);
     }
     return -1;
 }
@@ -91,12 +90,10 @@ long peakResidentKib()
 Decoded everyRow(const std::vector<std::uint8_t>& bytes)
 {
     const auto rows = codecs::openPictureRows(bytes);
-    if (!rows)
-        return {};
+    if (!rows) return {};
     std::vector<std::uint8_t> row(static_cast<std::size_t>(rows->width()) * 3);
     for (int y = 0; y < rows->height(); ++y) {
-        if (!rows->next(row.data()))
-            return {};
+        if (!rows->next(row.data())) return {};
     }
     return {rows->width(), rows->height()};
 }
@@ -117,15 +114,14 @@ int runCase(const std::string& name, const std::string& path, int runs)
         } else if (name == "rows") {
             decoded = everyRow(bytes);
         } else {
-            const codecs::Image image = name == "preview" ? codecs::decodePicture(bytes, kBoxWidth, kBoxHeight)
-                                                          : codecs::decodePicture(bytes);
+            const codecs::Image image =
+                name == "preview" ? codecs::decodePicture(bytes, kBoxWidth, kBoxHeight) : codecs::decodePicture(bytes);
             decoded = {image.width, image.height};
         }
         times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     }
     std::printf("%d %d %ld", decoded.width, decoded.height, peakResidentKib());
-    for (double t : times)
-        std::printf(" %.3f", t);
+    for (double t : times) std::printf(" %.3f", t);
     std::printf("\n");
     return 0;
 }
@@ -177,8 +173,7 @@ Result measure(const char* self, const std::string& name, const std::string& pat
     in >> result.size.width >> result.size.height >> peakKib;
     result.peakMib = peakKib / 1024.0;
     std::vector<double> times;
-    for (double t; in >> t;)
-        times.push_back(t);
+    for (double t; in >> t;) times.push_back(t);
     if (!times.empty()) {
         std::sort(times.begin(), times.end());
         result.medianMs = times[times.size() / 2];
@@ -196,8 +191,7 @@ std::string sizeText(const Decoded& size)
 
 int main(int argc, char** argv)
 {
-    if (argc == 5 && std::strcmp(argv[1], "--case") == 0)
-        return runCase(argv[2], argv[3], std::atoi(argv[4]));
+    if (argc == 5 && std::strcmp(argv[1], "--case") == 0) return runCase(argv[2], argv[3], std::atoi(argv[4]));
 
     std::string path = argc > 1 ? argv[1] : "";
     const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 7;
@@ -216,26 +210,50 @@ int main(int argc, char** argv)
     const Result box = measure(argv[0], "box", path, runs);
     const Result rows = measure(argv[0], "rows", path, runs);
     const Result reference = measure(argv[0], "libjpeg", path, runs);
-    if (made)
-        std::filesystem::remove(path);
+    if (made) std::filesystem::remove(path);
 
     std::printf("\npicture: %s (%.1f MB), %d runs per case, each case in a fresh process\n",
-                made ? "made" : path.c_str(), fileBytes / 1e6, runs);
+                made ? "made" : path.c_str(),
+                fileBytes / 1e6,
+                runs);
     std::printf("reference: plain libjpeg-turbo %d.%d.%d (libjpeg %d API) full decode to RGB, default settings, all\n"
                 "rows in one buffer; decodePicture gives 4 bytes a pixel (BGRA) to its 3\n",
-                LIBJPEG_TURBO_VERSION_NUMBER / 1000000, LIBJPEG_TURBO_VERSION_NUMBER / 1000 % 1000,
-                LIBJPEG_TURBO_VERSION_NUMBER % 1000, JPEG_LIB_VERSION / 10);
+                LIBJPEG_TURBO_VERSION_NUMBER / 1000000,
+                LIBJPEG_TURBO_VERSION_NUMBER / 1000 % 1000,
+                LIBJPEG_TURBO_VERSION_NUMBER % 1000,
+                JPEG_LIB_VERSION / 10);
     std::printf("peak memory is VmHWM of the case's process; \"added\" is that minus the baseline process, which only\n"
                 "reads the file\n\n");
-    std::printf("%-34s %-13s %10s %10s %10s %10s %9s %9s\n", "case", "output", "median ms", "min ms", "peak MiB",
-                "added MiB", "time/ref", "mem/ref");
-    std::printf("%-34s %-13s %10s %10s %10.1f %10s %9s %9s\n", "baseline: read the file only", "-", "-", "-",
-                baseline.peakMib, "-", "-", "-");
+    std::printf("%-34s %-13s %10s %10s %10s %10s %9s %9s\n",
+                "case",
+                "output",
+                "median ms",
+                "min ms",
+                "peak MiB",
+                "added MiB",
+                "time/ref",
+                "mem/ref");
+    std::printf("%-34s %-13s %10s %10s %10.1f %10s %9s %9s\n",
+                "baseline: read the file only",
+                "-",
+                "-",
+                "-",
+                baseline.peakMib,
+                "-",
+                "-",
+                "-");
     const double referenceAdded = reference.peakMib - baseline.peakMib;
     const auto row = [&](const char* name, const Result& r) {
         const double added = r.peakMib - baseline.peakMib;
-        std::printf("%-34s %-13s %10.1f %10.1f %10.1f %10.1f %8.2fx %8.2fx\n", name, sizeText(r.size).c_str(),
-                    r.medianMs, r.minMs, r.peakMib, added, r.medianMs / reference.medianMs, added / referenceAdded);
+        std::printf("%-34s %-13s %10.1f %10.1f %10.1f %10.1f %8.2fx %8.2fx\n",
+                    name,
+                    sizeText(r.size).c_str(),
+                    r.medianMs,
+                    r.minMs,
+                    r.peakMib,
+                    added,
+                    r.medianMs / reference.medianMs,
+                    added / referenceAdded);
     };
     row("decodePicture, fit 192 x 120", preview);
     row("decodePicture, full size", full);

@@ -29,9 +29,11 @@ BOOL WINAPI DllMain(HINSTANCE, DWORD reason, LPVOID)
     memory.cb = sizeof memory;
     GetProcessMemoryInfo(GetCurrentProcess(), &memory, sizeof memory);
     char text[256];
-    const int length = std::snprintf(text, sizeof text,
+    const int length = std::snprintf(text,
+                                     sizeof text,
                                      "gdi_objects %u\nworking_set_kib %zu\npeak_working_set_kib %zu\nprivate_kib %zu\n",
-                                     gdiObjects(), static_cast<size_t>(memory.WorkingSetSize / 1024),
+                                     gdiObjects(),
+                                     static_cast<size_t>(memory.WorkingSetSize / 1024),
                                      static_cast<size_t>(memory.PeakWorkingSetSize / 1024),
                                      static_cast<size_t>(memory.PagefileUsage / 1024));
     char path[MAX_PATH];

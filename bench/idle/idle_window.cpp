@@ -27,8 +27,17 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
     wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
     wc.lpszClassName = "IdleWindow";
     RegisterClassA(&wc);
-    HWND hwnd = CreateWindowA("IdleWindow", "idle window", WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU, CW_USEDEFAULT,
-                              CW_USEDEFAULT, 297, 181, nullptr, nullptr, instance, nullptr);
+    HWND hwnd = CreateWindowA("IdleWindow",
+                              "idle window",
+                              WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU,
+                              CW_USEDEFAULT,
+                              CW_USEDEFAULT,
+                              297,
+                              181,
+                              nullptr,
+                              nullptr,
+                              instance,
+                              nullptr);
     ShowWindow(hwnd, SW_SHOWNORMAL);
     SetTimer(hwnd, 1, 30, nullptr);
     MSG message;

@@ -19,7 +19,7 @@
 
 struct AppState {
     std::unique_ptr<MediaPlayer> player;  // made by initState, gone after releaseState
-    std::int32_t musicMode = 0;  // 0 no music, 1 the built-in pack, 2 the user's own pieces
+    std::int32_t musicMode = 0;           // 0 no music, 1 the built-in pack, 2 the user's own pieces
     TextList musicList;
     std::int32_t userPickCount = 0;
     OneBasedList<std::int32_t> pickHistory;

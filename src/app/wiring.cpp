@@ -21,7 +21,9 @@ namespace {
 const Wire kWires[] = {
     {WindowId::Main, kWindowItself, Event::Created, mainWindowCreated},
     {WindowId::Main, kWindowItself, Event::Destroying, mainWindowDestroying},
-    {WindowId::Main, mainwin::按钮8, Event::PointerMove,
+    {WindowId::Main,
+     mainwin::按钮8,
+     Event::PointerMove,
      [](App& app) { showHoverTip(app, mainwin::按钮8, "音乐(左键开关，右键多选)"); }},
     {WindowId::Main, mainwin::按钮8, Event::Click, musicLeftClick},
     {WindowId::Main, mainwin::按钮8, Event::RightPress, musicRightClick},

@@ -97,7 +97,8 @@ std::int64_t pickTrack(App& app, std::int32_t& previousDraw)
     AppState& state = app.state;
     const std::int64_t count = state.musicList.count();
     state.random.seed(app.clock.tickCount());
-    const auto last = static_cast<std::int32_t>(std::min<std::int64_t>(count, std::numeric_limits<std::int32_t>::max()));
+    const auto last =
+        static_cast<std::int32_t>(std::min<std::int64_t>(count, std::numeric_limits<std::int32_t>::max()));
     const std::int32_t draw = state.random.between(1, last);
     state.pickHistory.append(draw);
     const bool repeat = draw == previousDraw;

@@ -18,5 +18,6 @@ std::int32_t RandomDraw::between(std::int32_t lo, std::int32_t hi)
     if (lo == hi) return lo;
     state_ = state_ * 214013u + 2531011u;
     const std::uint32_t value = (state_ >> 16) & 0x7FFF;
-    return lo + static_cast<std::int32_t>(value % (static_cast<std::uint32_t>(hi) - static_cast<std::uint32_t>(lo) + 1));
+    return lo +
+           static_cast<std::int32_t>(value % (static_cast<std::uint32_t>(hi) - static_cast<std::uint32_t>(lo) + 1));
 }

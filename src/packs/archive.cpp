@@ -17,7 +17,10 @@ struct MemoryArchive {
     uLong position = 0;
 };
 
-voidpf openMemory(voidpf opaque, const char*, int) { return opaque; }
+voidpf openMemory(voidpf opaque, const char*, int)
+{
+    return opaque;
+}
 
 uLong readMemory(voidpf, voidpf stream, void* buffer, uLong size)
 {
@@ -29,7 +32,10 @@ uLong readMemory(voidpf, voidpf stream, void* buffer, uLong size)
     return count;
 }
 
-uLong writeNothing(voidpf, voidpf, const void*, uLong) { return 0; }
+uLong writeNothing(voidpf, voidpf, const void*, uLong)
+{
+    return 0;
+}
 
 long tellMemory(voidpf, voidpf stream)
 {
@@ -49,8 +55,14 @@ long seekMemory(voidpf, voidpf stream, uLong offset, int origin)
     return 0;
 }
 
-int closeMemory(voidpf, voidpf) { return 0; }
-int noError(voidpf, voidpf) { return 0; }
+int closeMemory(voidpf, voidpf)
+{
+    return 0;
+}
+int noError(voidpf, voidpf)
+{
+    return 0;
+}
 
 // Names that are absolute, carry a drive or climb with ".." would write outside the target.
 bool staysInside(const Text& name)
@@ -96,7 +108,7 @@ bool extractEntry(platform::Files& files, unzFile zip, const Text& target);
 
 bool createFolderLevels(platform::Files& files, const Text& folder)
 {
-    for (std::size_t at = folder.find('\\'); ; at = folder.find('\\', at + 1)) {
+    for (std::size_t at = folder.find('\\');; at = folder.find('\\', at + 1)) {
         const Text level = folder.substr(0, at);
         // Drive roots ("D:") and the empty start of a UNC name are there or never will be.
         const bool root = level.empty() || level.back() == ':' || level == "\\";
@@ -115,11 +127,13 @@ int extractArchive(platform::Files& files, const Text& archiveFile, const Text& 
     if (!createFolderLevels(files, target)) return 0;
 
     const Bytes bytes = files.readFile(archiveFile);
-    if (bytes.size() < sizeof kLocalHeader || !std::equal(std::begin(kLocalHeader), std::end(kLocalHeader), bytes.begin())) {
+    if (bytes.size() < sizeof kLocalHeader ||
+        !std::equal(std::begin(kLocalHeader), std::end(kLocalHeader), bytes.begin())) {
         return 0;
     }
     MemoryArchive memory{&bytes};
-    zlib_filefunc_def access{openMemory, readMemory, writeNothing, tellMemory, seekMemory, closeMemory, noError, &memory};
+    zlib_filefunc_def access{
+        openMemory, readMemory, writeNothing, tellMemory, seekMemory, closeMemory, noError, &memory};
     unzFile zip = unzOpen2(nullptr, &access);
     if (!zip) return 0;
 
@@ -154,9 +168,13 @@ bool extractEntry(platform::Files& files, unzFile zip, const Text& target)
         return false;
     }
     const tm_unz& stamp = info.tmu_date;
-    files.setModifiedTime(path, {static_cast<int>(stamp.tm_year), static_cast<int>(stamp.tm_mon) + 1,
-                                 static_cast<int>(stamp.tm_mday), static_cast<int>(stamp.tm_hour),
-                                 static_cast<int>(stamp.tm_min), static_cast<int>(stamp.tm_sec)});
+    files.setModifiedTime(path,
+                          {static_cast<int>(stamp.tm_year),
+                           static_cast<int>(stamp.tm_mon) + 1,
+                           static_cast<int>(stamp.tm_mday),
+                           static_cast<int>(stamp.tm_hour),
+                           static_cast<int>(stamp.tm_min),
+                           static_cast<int>(stamp.tm_sec)});
     files.setNormalAttributes(path);
     return true;
 }

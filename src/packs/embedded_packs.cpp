@@ -12,6 +12,7 @@
 #define JINGX_READ_ONLY ".section .rodata\n"
 #endif
 
+// clang-format off
 #define JINGX_EMBED(label, path)              \
     ".balign 16\n" label "_begin:\n"          \
     ".incbin \"" path "\"\n" label "_end:\n"  \
@@ -22,12 +23,19 @@ __asm__(JINGX_READ_ONLY
         JINGX_EMBED("jingx_picture_pack", JINGX_PICTURE_PACK)
         JINGX_EMBED("jingx_music_pack", JINGX_MUSIC_PACK)
         ".text\n");
+// clang-format on
 
 extern "C" const std::uint8_t picturePackBegin[] __asm__("jingx_picture_pack_begin");
 extern "C" const std::uint64_t picturePackSize __asm__("jingx_picture_pack_size");
 extern "C" const std::uint8_t musicPackBegin[] __asm__("jingx_music_pack_begin");
 extern "C" const std::uint64_t musicPackSize __asm__("jingx_music_pack_size");
 
-std::span<const std::uint8_t> picturePackBytes() { return {picturePackBegin, picturePackSize}; }
+std::span<const std::uint8_t> picturePackBytes()
+{
+    return {picturePackBegin, picturePackSize};
+}
 
-std::span<const std::uint8_t> musicPackBytes() { return {musicPackBegin, musicPackSize}; }
+std::span<const std::uint8_t> musicPackBytes()
+{
+    return {musicPackBegin, musicPackSize};
+}

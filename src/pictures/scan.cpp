@@ -44,8 +44,8 @@ void scanPictureTree(App& app, Text& folder, std::span<const char* const> patter
             }
         }
         // Reversed onto the stack, so the first sub-folder listed is visited first.
-        pending.insert(pending.end(), std::make_move_iterator(subFolders.rbegin()),
-                       std::make_move_iterator(subFolders.rend()));
+        pending.insert(
+            pending.end(), std::make_move_iterator(subFolders.rbegin()), std::make_move_iterator(subFolders.rend()));
     }
     for (std::vector<Text>& paths : matches) {
         for (Text& path : paths) app.state.pictureList.append(std::move(path));

@@ -30,8 +30,8 @@ class Files {
 public:
     virtual ~Files() = default;
 
-    virtual bool exists(const Text& path) = 0;  // a file or a folder
-    virtual Bytes readFile(const Text& path) = 0;  // empty on any failure
+    virtual bool exists(const Text& path) = 0;                         // a file or a folder
+    virtual Bytes readFile(const Text& path) = 0;                      // empty on any failure
     virtual bool writeFile(const Text& path, const Bytes& bytes) = 0;  // creates or cuts to zero first
     virtual bool deleteFile(const Text& path) = 0;
     // Creates the file or cuts it to zero; nothing when it cannot be made.
@@ -43,7 +43,7 @@ public:
     virtual bool deleteTree(const Text& path) = 0;
 
     virtual bool isFolder(const Text& path) = 0;
-    virtual bool createFolder(const Text& path) = 0;  // one level; true when it exists afterwards
+    virtual bool createFolder(const Text& path) = 0;         // one level; true when it exists afterwards
     virtual bool setNormalAttributes(const Text& path) = 0;  // clears read-only, hidden and system
     virtual bool setModifiedTime(const Text& path, const LocalTime& time) = 0;
 

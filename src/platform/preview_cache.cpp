@@ -11,8 +11,8 @@ Preview PreviewCache::preview(const Bytes& file, int width, int height)
     const std::uint64_t hash =
         std::hash<std::string_view>{}(std::string_view(reinterpret_cast<const char*>(file.data()), file.size()));
     const auto same = [&](const Entry& entry) {
-        return entry.image && entry.fileSize == file.size() && entry.fileHash == hash &&
-               entry.image->width == width && entry.image->height == height;
+        return entry.image && entry.fileSize == file.size() && entry.fileHash == hash && entry.image->width == width &&
+               entry.image->height == height;
     };
     auto found = std::find_if(recent_.begin(), recent_.end(), same);
     if (found == recent_.end()) {

@@ -7,7 +7,7 @@
 
 namespace platform {
 
-using ControlId = int;      // unique over both windows; the Win32 control ID as well
+using ControlId = int;         // unique over both windows; the Win32 control ID as well
 using Colour = std::uint32_t;  // 0x00BBGGRR
 
 constexpr ControlId kWindowItself = 0;
@@ -18,21 +18,28 @@ constexpr Colour rgb(int red, int green, int blue)
     return static_cast<Colour>(red) | static_cast<Colour>(green) << 8 | static_cast<Colour>(blue) << 16;
 }
 
-enum class WindowId { Main, About };
+enum class WindowId {
+    Main,
+    About
+};
 
 enum class ControlKind {
     Button,
-    DefaultButton,     // heavier frame; takes part in the Enter key rule
+    DefaultButton,  // heavier frame; takes part in the Enter key rule
     Label,
     TransparentLabel,  // draws only its text over whatever lies below
     PictureBox,
     TabControl,
-    Timer,             // no surface
-    FileDialog,        // no surface
-    Archive,           // no surface
+    Timer,       // no surface
+    FileDialog,  // no surface
+    Archive,     // no surface
 };
 
-enum class Align { Left, Centre, Right };
+enum class Align {
+    Left,
+    Centre,
+    Right
+};
 
 struct Font {
     const char* face = nullptr;  // nullptr: the system's default font for controls
@@ -60,7 +67,7 @@ struct ControlDesign {
     Align align = Align::Left;
     bool wordWrap = false;
     bool frameBorder = false;
-    int timerPeriod = 0;  // milliseconds; 0 is stopped
+    int timerPeriod = 0;                   // milliseconds; 0 is stopped
     std::span<const char* const> pages{};  // tab control page titles
 };
 

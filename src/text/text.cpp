@@ -83,7 +83,10 @@ std::int64_t textToPosition(const Text& text)
     return static_cast<std::int64_t>(value);
 }
 
-bool realGreater(double a, double b) { return a - b > kTolerance; }
+bool realGreater(double a, double b)
+{
+    return a - b > kTolerance;
+}
 
 int compareText(const Text& a, const Text& b)
 {

@@ -10,6 +10,8 @@ namespace {
 
 constexpr Colour kTeal = rgb(0, 128, 128);
 
+// A table laid out by hand: one control a row, in z-order.
+// clang-format off
 const ControlDesign kControls[] = {
     {.id = 透明标签1, .name = "透明标签1", .kind = ControlKind::TransparentLabel, .parent = 图片框3,
      .left = 3, .top = 3, .width = 80, .height = 8, .textColour = rgb(128, 0, 128), .font = kSong10},
@@ -60,6 +62,7 @@ const ControlDesign kControls[] = {
     {.id = 图片框1, .name = "图片框1", .kind = ControlKind::PictureBox,
      .left = 0, .top = 0, .width = 192, .height = 120, .background = rgb(0, 255, 255), .frameBorder = true},
 };
+// clang-format on
 
 }  // namespace
 

@@ -83,8 +83,8 @@ Program::Program()
     std::string commandLine = "\"" + programPath() + "\"";
     STARTUPINFOA startup{};
     startup.cb = sizeof startup;
-    if (!CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                        &process_)) {
+    if (!CreateProcessA(
+            nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process_)) {
         throw std::runtime_error("cannot start " + commandLine);
     }
     WaitForInputIdle(process_.hProcess, 10000);
@@ -179,11 +179,13 @@ void Program::mouseDoubleClickAt(HWND window, POINT point) const
     };
     // The pointer settles first, or the press may reach whatever it was over before.
     send(0);
-    waitFor([&] {
-        POINT at;
-        GetCursorPos(&at);
-        return at.x == point.x && at.y == point.y;
-    }, 2s);
+    waitFor(
+        [&] {
+            POINT at;
+            GetCursorPos(&at);
+            return at.x == point.x && at.y == point.y;
+        },
+        2s);
     Sleep(100);
     for (int click = 0; click < 2; ++click) {
         send(MOUSEEVENTF_LEFTDOWN);

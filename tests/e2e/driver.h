@@ -19,13 +19,13 @@ bool waitFor(const std::function<bool()>& condition, std::chrono::milliseconds l
 
 class Program {
 public:
-    Program();  // starts the program and waits for its main window
+    Program();   // starts the program and waits for its main window
     ~Program();  // ends it if a test left it running
     Program(const Program&) = delete;
     Program& operator=(const Program&) = delete;
 
     HWND mainWindow() const { return main_; }
-    HWND findWindow(const char* title) const;  // a top-level window of this process
+    HWND findWindow(const char* title) const;    // a top-level window of this process
     HWND control(platform::ControlId id) const;  // searched through the whole window tree
     HWND tipWindow() const;
 

@@ -130,11 +130,13 @@ TEST_F(MainWindowTest, TheBalloonTextShowsBlueOnScreen)
     bool shown = false;
     for (int attempt = 0; attempt < 3 && !shown; ++attempt) {
         SetCursorPos(centre.x, centre.y);
-        waitFor([&] {
-            POINT at;
-            GetCursorPos(&at);
-            return at.x == centre.x && at.y == centre.y;
-        }, 2s);
+        waitFor(
+            [&] {
+                POINT at;
+                GetCursorPos(&at);
+                return at.x == centre.x && at.y == centre.y;
+            },
+            2s);
         program.pointerMove(music);
         shown = waitFor([&] { return (tip = program.tipWindow()) && IsWindowVisible(tip); }, 4s);
     }
@@ -146,8 +148,8 @@ TEST_F(MainWindowTest, TheBalloonTextShowsBlueOnScreen)
 
 TEST_F(MainWindowTest, TabWalksTheSmallButtonsInDesignOrder)
 {
-    const platform::ControlId order[] = {mainwin::按钮9, mainwin::按钮7, mainwin::按钮4, mainwin::按钮3,
-                                         mainwin::按钮9};
+    const platform::ControlId order[] = {
+        mainwin::按钮9, mainwin::按钮7, mainwin::按钮4, mainwin::按钮3, mainwin::按钮9};
     for (platform::ControlId expected : order) {
         program.key(program.focus() ? program.focus() : main, VK_TAB);
         EXPECT_TRUE(waitFor([&] { return program.focus() == program.control(expected); }, 2s)) << expected;

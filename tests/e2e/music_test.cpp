@@ -157,7 +157,12 @@ TEST(SlideTest, TheUpcomingPictureSlidesAndOneStopsAndResumesIt)
     EXPECT_TRUE(whenHidden >= 190 || whenHidden < -150) << whenHidden << " after " << lastSeen;
 
     // Well inside a pass, so that no wrap falls into the measured second.
-    ASSERT_TRUE(waitFor([&] { const int at = left(); return at >= -150 && at <= 100; }, 15s));
+    ASSERT_TRUE(waitFor(
+        [&] {
+            const int at = left();
+            return at >= -150 && at <= 100;
+        },
+        15s));
     const int from = left();
     Sleep(1000);
     const int moved = left() - from;

@@ -68,9 +68,13 @@ TEST_F(PreviewTest, FirstStartUnpacksThePictureFolderAndLeavesNoArchive)
 {
     {
         Program program;
-        EXPECT_EQ(filesUnder("D:"), (std::vector<std::string>{"jingx\\tp\\1.jpg", "jingx\\tp\\2.jpg",
-                                                                "jingx\\tp\\3.jpg", "jingx\\tp\\4.jpg",
-                                                                "jingx\\tp\\5.jpg", "jingx\\tp\\6.jpg"}));
+        EXPECT_EQ(filesUnder("D:"),
+                  (std::vector<std::string>{"jingx\\tp\\1.jpg",
+                                            "jingx\\tp\\2.jpg",
+                                            "jingx\\tp\\3.jpg",
+                                            "jingx\\tp\\4.jpg",
+                                            "jingx\\tp\\5.jpg",
+                                            "jingx\\tp\\6.jpg"}));
         char temp[MAX_PATH];
         GetTempPathA(MAX_PATH, temp);
         for (const std::string& name : filesUnder(temp)) EXPECT_NE(name.substr(0, 3), "jgx") << name;

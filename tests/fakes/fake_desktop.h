@@ -11,7 +11,7 @@ public:
         Text path;
         int style;
     };
-    std::vector<Call> calls;  // every call, as made
+    std::vector<Call> calls;                        // every call, as made
     Text wallpaper, wallpaperStyle, tileWallpaper;  // the stored settings
 
     bool setDesktopWallpaper(const Text& bitmapPath, int style) override

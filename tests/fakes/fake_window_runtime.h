@@ -84,7 +84,10 @@ public:
     void moveWindow(platform::WindowId window, platform::Point topLeft) override { positions[window] = topLeft; }
     void setFixedDialogFrame(platform::WindowId) override {}
     void refreshWindow(platform::WindowId) override { ++refreshes; }
-    std::int32_t nativeHandle(platform::WindowId window) override { return window == platform::WindowId::Main ? 0x1F2 : 0; }
+    std::int32_t nativeHandle(platform::WindowId window) override
+    {
+        return window == platform::WindowId::Main ? 0x1F2 : 0;
+    }
 
     void setCaption(platform::ControlId control, const Text& text) override { captions[control] = text; }
     // What the logic set, or else the design's start text.
@@ -133,7 +136,8 @@ public:
     void setTipTextColour(platform::Colour colour) override { tipTextColour = colour; }
 
 private:
-    static std::pair<const platform::WindowDesign*, const platform::ControlDesign*> designRow(platform::ControlId control)
+    static std::pair<const platform::WindowDesign*, const platform::ControlDesign*>
+    designRow(platform::ControlId control)
     {
         for (const platform::WindowDesign* design : ui::windowDesigns()) {
             for (const auto& row : design->controls) {

@@ -42,7 +42,10 @@ private:
     // Stores what still fits, then fails, as a write to a full disk does.
     class FillingFile final : public platform::OutputFile {
     public:
-        FillingFile(std::unique_ptr<platform::OutputFile> real, std::uint64_t room) : real_(std::move(real)), room_(room) {}
+        FillingFile(std::unique_ptr<platform::OutputFile> real, std::uint64_t room)
+            : real_(std::move(real)), room_(room)
+        {
+        }
         bool writeAt(std::uint64_t offset, std::span<const std::uint8_t> bytes) override
         {
             const std::uint64_t fits = std::min<std::uint64_t>(bytes.size(), room_);

@@ -17,8 +17,7 @@ namespace {
 
 void require(bool holds)
 {
-    if (!holds)
-        std::abort();
+    if (!holds) std::abort();
 }
 
 void requireWellFormed(const codecs::Image& image)
@@ -49,29 +48,25 @@ bool worthDecoding(std::span<const std::uint8_t> bytes)
 
 void pictureDecoder(std::span<const std::uint8_t> bytes)
 {
-    if (!worthDecoding(bytes))
-        return;
+    if (!worthDecoding(bytes)) return;
     requireWellFormed(codecs::decodePicture(bytes));
     requireWellFormed(codecs::decodePicture(bytes, 64, 48));
 
     const codecs::Image preview = codecs::decodePreview(bytes, 37, 23);
     requireWellFormed(preview);
     require(preview.empty() || (preview.width == 37 && preview.height == 23));
-    for (std::size_t i = 3; i < preview.bgra.size(); i += 4)
-        require(preview.bgra[i] == 255);
+    for (std::size_t i = 3; i < preview.bgra.size(); i += 4) require(preview.bgra[i] == 255);
 }
 
 void pictureRows(std::span<const std::uint8_t> bytes)
 {
     const auto rows = codecs::openPictureRows(bytes);
-    if (!rows)
-        return;
+    if (!rows) return;
     require(rows->width() > 0 && rows->height() > 0);
     std::vector<std::uint8_t> row(static_cast<std::size_t>(rows->width()) * 3);
     std::int64_t read = 0;
     for (int y = 0; y < rows->height() && read <= kPixelsWorthReading; ++y, read += rows->width()) {
-        if (!rows->next(row.data()))
-            return;
+        if (!rows->next(row.data())) return;
     }
 }
 

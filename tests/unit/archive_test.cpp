@@ -32,8 +32,16 @@ protected:
             zip_fileinfo info{};
             info.tmz_date = {8, 6, 5, 4, 2, 2021};  // sec, min, hour, day, month (0-based), year
             info.external_fa = entry.content ? 0x20 : 0x10;
-            ASSERT_EQ(zipOpenNewFileInZip(zip, entry.name, &info, nullptr, 0, nullptr, 0, nullptr,
-                                          entry.content ? Z_DEFLATED : 0, Z_DEFAULT_COMPRESSION),
+            ASSERT_EQ(zipOpenNewFileInZip(zip,
+                                          entry.name,
+                                          &info,
+                                          nullptr,
+                                          0,
+                                          nullptr,
+                                          0,
+                                          nullptr,
+                                          entry.content ? Z_DEFLATED : 0,
+                                          Z_DEFAULT_COMPRESSION),
                       ZIP_OK);
             if (entry.content) zipWriteInFileInZip(zip, entry.content, static_cast<unsigned>(strlen(entry.content)));
             zipCloseFileInZip(zip);
@@ -60,10 +68,11 @@ TEST_F(ArchiveTest, UnpacksFoldersAndFilesKeepingTheirDates)
     EXPECT_EQ(read("D:\\jingx\\deeper\\than\\tp\\sub\\2.jpg"), "two");
 
     EXPECT_EQ(extractArchive(files, "C:\\t\\pack.zip", "D:\\jingx\\"), 1);
-    EXPECT_EQ(read("D:\\jingx\\tp\\1.jpg"), "one");  // a read-only file is replaced
+    EXPECT_EQ(read("D:\\jingx\\tp\\1.jpg"), "one");   // a read-only file is replaced
     EXPECT_EQ(read("D:\\jingx\\tp\\mine.jpg"), "m");  // files not in the archive stay
     const auto stamp = std::filesystem::last_write_time(files.hostPath("D:\\jingx\\tp\\1.jpg"));
-    const std::time_t seconds = std::chrono::system_clock::to_time_t(std::filesystem::file_time_type::clock::to_sys(stamp));
+    const std::time_t seconds =
+        std::chrono::system_clock::to_time_t(std::filesystem::file_time_type::clock::to_sys(stamp));
     std::tm local = *std::localtime(&seconds);
     EXPECT_EQ(local.tm_year + 1900, 2021);
     EXPECT_EQ(local.tm_mon + 1, 3);

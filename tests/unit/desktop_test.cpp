@@ -45,9 +45,10 @@ Text registryText(const char* name)
 
 DesktopUnderTest makeWin32()
 {
-    return {std::make_unique<win32::Win32Desktop>(), [] {
-                return Settings{registryText("Wallpaper"), registryText("WallpaperStyle"), registryText("TileWallpaper")};
-            }};
+    return {
+        std::make_unique<win32::Win32Desktop>(), [] {
+            return Settings{registryText("Wallpaper"), registryText("WallpaperStyle"), registryText("TileWallpaper")};
+        }};
 }
 #endif
 

@@ -127,15 +127,16 @@ TEST_P(FilesTest, ListingMatchesLongNamesWithoutRegardToCase)
     for (Text name = listing->start(at("pics\\*"), everything); !name.empty(); name = listing->next(everything)) {
         kinds[name] = listing->kind();
     }
-    EXPECT_EQ(kinds, (std::map<Text, EntryKind>{{".", EntryKind::Folder},
-                                                 {"..", EntryKind::Folder},
-                                                 {"Sub.Folder", EntryKind::Folder},
-                                                 {"a.JPG", EntryKind::File},
-                                                 {"b.jpg", EntryKind::File},
-                                                 {"c.jpeg", EntryKind::File},
-                                                 {"d.jpg.txt", EntryKind::File},
-                                                 {"e.Jpg", EntryKind::File},
-                                                 {"plain", EntryKind::Folder}}));
+    EXPECT_EQ(kinds,
+              (std::map<Text, EntryKind>{{".", EntryKind::Folder},
+                                         {"..", EntryKind::Folder},
+                                         {"Sub.Folder", EntryKind::Folder},
+                                         {"a.JPG", EntryKind::File},
+                                         {"b.jpg", EntryKind::File},
+                                         {"c.jpeg", EntryKind::File},
+                                         {"d.jpg.txt", EntryKind::File},
+                                         {"e.Jpg", EntryKind::File},
+                                         {"plain", EntryKind::Folder}}));
 }
 
 INSTANTIATE_TEST_SUITE_P(All, FilesTest, ::testing::ValuesIn(filesMakers()),
@@ -162,7 +163,7 @@ TEST(WildcardTest, MatchesWholeCharactersWithoutRegardToCase)
         {"", "?", false},
         {"abc", "a?c", true},
         {"ac", "a?c", false},
-        {"表.jpg", "?.jpg", true},  // "?" takes a whole two-byte character
+        {"表.jpg", "?.jpg", true},         // "?" takes a whole two-byte character
         {gbkA, Text{'\x81', 'a'}, false},  // trail bytes are never folded
         {gbkA, gbkA, true},
         {gbkDot + "jpg", "*.jpg", false},  // that dot is no dot

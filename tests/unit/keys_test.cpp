@@ -22,8 +22,12 @@ TEST(KeysTest, EnterClicksTheFocusedDefaultButtonElseTheFirstOne)
         ControlId focused;
         ControlId clicked;
     } cases[] = {
-        {按钮1, 按钮1}, {按钮2, 按钮2}, {按钮9, 按钮9},
-        {按钮3, 按钮9}, {按钮8, 按钮9}, {kWindowItself, 按钮9},
+        {按钮1, 按钮1},
+        {按钮2, 按钮2},
+        {按钮9, 按钮9},
+        {按钮3, 按钮9},
+        {按钮8, 按钮9},
+        {kWindowItself, 按钮9},
     };
     for (const auto& c : cases) EXPECT_EQ(ui::enterTarget(design.controls, c.focused), c.clicked) << c.focused;
     EXPECT_EQ(ui::enterTarget(aboutwin::design.controls, aboutwin::标签2), kWindowItself);  // it has none
@@ -38,9 +42,13 @@ TEST(KeysTest, TabWalksTheShownStopsInTableOrderAndWraps)
         bool back;
         ControlId next;
     } cases[] = {
-        {按钮9, false, 按钮7}, {按钮7, false, 按钮4}, {按钮3, false, 按钮9},
-        {按钮9, true, 按钮3},  {按钮4, true, 按钮7},
-        {kWindowItself, false, 按钮9}, {按钮1, true, 按钮3},  // from no stop: the first or the last
+        {按钮9, false, 按钮7},
+        {按钮7, false, 按钮4},
+        {按钮3, false, 按钮9},
+        {按钮9, true, 按钮3},
+        {按钮4, true, 按钮7},
+        {kWindowItself, false, 按钮9},
+        {按钮1, true, 按钮3},  // from no stop: the first or the last
     };
     for (const auto& c : cases) {
         EXPECT_EQ(ui::tabTarget(design.controls, c.focused, c.back, shown), c.next) << c.focused << " " << c.back;

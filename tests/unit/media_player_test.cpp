@@ -23,8 +23,14 @@ TEST_F(MediaPlayerTest, OpenOffersTheQuotedPathToEachTypeInOrderUntilOneTakesIt)
     media.opens = [](const Text&, const Text& type) { return type == "waveaudio"; };
     ASSERT_TRUE(player.open("D:\\My Music\\a b.wav", 0x1234));
     std::vector<Text> expected;
-    for (const char* type : {"digitalvideo", "AviVideo", "MPEGVideo", "MPEGVideo2", "ATIMPEGVIDEO", "DvdVideo",
-                             "sequencer", "waveaudio"}) {
+    for (const char* type : {"digitalvideo",
+                             "AviVideo",
+                             "MPEGVideo",
+                             "MPEGVideo2",
+                             "ATIMPEGVIDEO",
+                             "DvdVideo",
+                             "sequencer",
+                             "waveaudio"}) {
         expected.push_back(openCommand("D:\\My Music\\a b.wav", type));
     }
     EXPECT_EQ(media.commands, expected);

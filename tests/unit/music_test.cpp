@@ -59,10 +59,10 @@ TEST_F(MusicTest, TheGeneratorIsTheRuntimeLibrarysRandSeededAfreshEachTime)
         std::int32_t lo, hi, expected;
     } ranges[] = {
         {4, 4, 4},
-        {-3, -1, 0},   // negative bounds count as 0
+        {-3, -1, 0},  // negative bounds count as 0
         {9, 9, 9},
-        {2, 1, 2},     // reversed bounds are swapped: 1 + 41 % 2
-        {1, 15, 12},   // 1 + 41 % 15
+        {2, 1, 2},    // reversed bounds are swapped: 1 + 41 % 2
+        {1, 15, 12},  // 1 + 41 % 15
     };
     for (const auto& range : ranges) {
         RandomDraw fresh;
@@ -206,7 +206,12 @@ TEST_F(MusicTest, TheFastTickCarriesOnOnlyWhenNothingPlays)
         bool playing;
         int packPicks, userPicks;  // after the tick
     } cases[] = {
-        {0, false, 0, 0}, {0, true, 0, 0}, {1, false, 1, 0}, {1, true, 0, 0}, {2, false, 0, 1}, {2, true, 0, 0},
+        {0, false, 0, 0},
+        {0, true, 0, 0},
+        {1, false, 1, 0},
+        {1, true, 0, 0},
+        {2, false, 0, 1},
+        {2, true, 0, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "mode " << c.mode << (c.playing ? " playing" : " ended"));

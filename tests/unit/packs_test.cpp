@@ -36,8 +36,12 @@ TEST_F(PacksTest, PicturesAreFourWallpapersAndTwoThumbnails)
         const char* name;
         int leastWidth, leastHeight, mostWidth, mostHeight;
     } pictures[] = {
-        {"1.jpg", 1920, 1080, 4096, 4096}, {"2.jpg", 1920, 1080, 4096, 4096}, {"3.jpg", 1920, 1080, 4096, 4096},
-        {"4.jpg", 1920, 1080, 4096, 4096}, {"5.jpg", 160, 100, 160, 100},     {"6.jpg", 160, 100, 160, 100},
+        {"1.jpg", 1920, 1080, 4096, 4096},
+        {"2.jpg", 1920, 1080, 4096, 4096},
+        {"3.jpg", 1920, 1080, 4096, 4096},
+        {"4.jpg", 1920, 1080, 4096, 4096},
+        {"5.jpg", 160, 100, 160, 100},
+        {"6.jpg", 160, 100, 160, 100},
     };
     for (const auto& expected : pictures) {
         SCOPED_TRACE(expected.name);
@@ -58,9 +62,22 @@ TEST_F(PacksTest, MusicIsFifteenMidiFilesWhoseExtensionsDifferInCase)
 {
     unpackPack(app, musicPackBytes(), "D:\\jingx");
     const std::vector<Text> names = filesIn("D:\\jingx\\yy");
-    EXPECT_EQ(names, (std::vector<Text>{"MUSIC1.MID", "MUSIC10.mid", "MUSIC11.mid", "MUSIC12.mid", "MUSIC13.MID",
-                                        "MUSIC14.mid", "MUSIC15.MID", "MUSIC2.MID", "MUSIC3.MID", "MUSIC4.MID",
-                                        "MUSIC5.MID", "MUSIC6.MID", "MUSIC7.MID", "MUSIC8.MID", "MUSIC9.MID"}));
+    EXPECT_EQ(names,
+              (std::vector<Text>{"MUSIC1.MID",
+                                 "MUSIC10.mid",
+                                 "MUSIC11.mid",
+                                 "MUSIC12.mid",
+                                 "MUSIC13.MID",
+                                 "MUSIC14.mid",
+                                 "MUSIC15.MID",
+                                 "MUSIC2.MID",
+                                 "MUSIC3.MID",
+                                 "MUSIC4.MID",
+                                 "MUSIC5.MID",
+                                 "MUSIC6.MID",
+                                 "MUSIC7.MID",
+                                 "MUSIC8.MID",
+                                 "MUSIC9.MID"}));
     for (const Text& name : names) {
         const Bytes midi = files.readFile("D:\\jingx\\yy\\" + name);
         ASSERT_GE(midi.size(), 14u) << name;

@@ -23,28 +23,32 @@ TEST(PictureDecoderJpeg, ColourModelsComeOutAsBgra)
     };
     const Case cases[] = {
         {"YCbCr, the usual", {.input = JCS_RGB, .quadrants = kRgbQuadrants}, kRedGreenBlueWhite},
-        {"RGB stored without colour transform", {.input = JCS_RGB, .stored = JCS_RGB, .quadrants = kRgbQuadrants},
+        {"RGB stored without colour transform",
+         {.input = JCS_RGB, .stored = JCS_RGB, .quadrants = kRgbQuadrants},
          kRedGreenBlueWhite},
         {"greyscale",
          {.input = JCS_GRAYSCALE, .quadrants = {{{0}, {85}, {170}, {255}}}},
          {Colour{0, 0, 0, 255}, Colour{85, 85, 85, 255}, Colour{170, 170, 170, 255}, Colour{255, 255, 255, 255}}},
         // Adobe stores inks inverted: 255 is no ink. The last quadrant is grey from black ink alone.
         {"Adobe CMYK",
-         {.input = JCS_CMYK, .stored = JCS_CMYK,
+         {.input = JCS_CMYK,
+          .stored = JCS_CMYK,
           .quadrants = {{{255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}, {255, 255, 255, 127}}}},
          {colourOf('R'), colourOf('G'), colourOf('B'), grey127}},
         {"Adobe YCCK",
-         {.input = JCS_CMYK, .stored = JCS_YCCK,
+         {.input = JCS_CMYK,
+          .stored = JCS_YCCK,
           .quadrants = {{{255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}, {255, 255, 255, 127}}}},
          {colourOf('R'), colourOf('G'), colourOf('B'), grey127}},
         // Most writers without the marker invert the inks all the same; djpeg and ImageMagick
         // read such files as inverted too.
         {"CMYK without the Adobe marker",
-         {.input = JCS_CMYK, .stored = JCS_CMYK, .adobeMarker = false,
+         {.input = JCS_CMYK,
+          .stored = JCS_CMYK,
+          .adobeMarker = false,
           .quadrants = {{{255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}, {255, 255, 255, 127}}}},
          {colourOf('R'), colourOf('G'), colourOf('B'), grey127}},
-        {"progressive",
-         {.input = JCS_RGB, .progressive = true, .quadrants = kRgbQuadrants}, kRedGreenBlueWhite},
+        {"progressive", {.input = JCS_RGB, .progressive = true, .quadrants = kRgbQuadrants}, kRedGreenBlueWhite},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -132,8 +136,7 @@ Buffer withRepeatedLastScan(Buffer jpeg, int copies)
             lastScan = at;  // entropy-coded data never holds FF DA: a data FF is followed by 00
     }
     const Buffer scan(jpeg.begin() + static_cast<std::ptrdiff_t>(lastScan), jpeg.end() - 2);
-    for (int i = 0; i < copies; ++i)
-        jpeg.insert(jpeg.end() - 2, scan.begin(), scan.end());
+    for (int i = 0; i < copies; ++i) jpeg.insert(jpeg.end() - 2, scan.begin(), scan.end());
     return jpeg;
 }
 
@@ -168,8 +171,7 @@ TEST(PictureDecoderPng, PixelFormatsExpandToBgra)
     std::vector<Buffer> checkerRows;
     for (int y = 0; y < 9; ++y) {
         std::string letters;
-        for (int x = 0; x < 9; ++x)
-            letters += "RGBYWK"[(x + 2 * y) % 6];
+        for (int x = 0; x < 9; ++x) letters += "RGBYWK"[(x + 2 * y) % 6];
         checker.push_back(letters);
         checkerRows.push_back(rgbRow(letters));
     }
@@ -181,7 +183,9 @@ TEST(PictureDecoderPng, PixelFormatsExpandToBgra)
     const Case cases[] = {
         {"8-bit RGB", {.width = 3, .height = 1, .rows = {rgbRow("RGB")}}, {"RGB"}},
         {"8-bit RGBA",
-         {.width = 3, .height = 1, .colourType = PNG_COLOR_TYPE_RGBA,
+         {.width = 3,
+          .height = 1,
+          .colourType = PNG_COLOR_TYPE_RGBA,
           .rows = {{255, 0, 0, 255, 0, 255, 0, 0, 0, 0, 255, 128}}},
          {"R.b"}},
         {"8-bit grey", {.width = 2, .height = 1, .colourType = PNG_COLOR_TYPE_GRAY, .rows = {{0, 255}}}, {"KW"}},
@@ -192,12 +196,16 @@ TEST(PictureDecoderPng, PixelFormatsExpandToBgra)
          {.width = 2, .height = 1, .colourType = PNG_COLOR_TYPE_GRAY_ALPHA, .rows = {{255, 255, 0, 0}}},
          {"W."}},
         {"4-bit palette with a transparent entry",
-         {.width = 3, .height = 1, .colourType = PNG_COLOR_TYPE_PALETTE, .depth = 4, .rows = {{0x01, 0x20}},
-          .palette = {red, green, blue}, .paletteAlpha = {255, 0}},
+         {.width = 3,
+          .height = 1,
+          .colourType = PNG_COLOR_TYPE_PALETTE,
+          .depth = 4,
+          .rows = {{0x01, 0x20}},
+          .palette = {red, green, blue},
+          .paletteAlpha = {255, 0}},
          {"R.B"}},
         {"16-bit RGB",
-         {.width = 2, .height = 1, .depth = 16,
-          .rows = {{0xFF, 0xFF, 0, 0, 0, 0, 0, 0, 0, 0, 0xFF, 0xFF}}},
+         {.width = 2, .height = 1, .depth = 16, .rows = {{0xFF, 0xFF, 0, 0, 0, 0, 0, 0, 0, 0, 0xFF, 0xFF}}},
          {"RB"}},
         {"RGB with a transparent colour",
          {.width = 3, .height = 1, .rows = {rgbRow("RGB")}, .transparentColour = {png_color_16{0, 0, 255, 0, 0}}},
@@ -217,7 +225,7 @@ TEST(PictureDecoderPng, HeadersThatLieAreRefused)
     const Buffer good = encodePng({.width = 3, .height = 1, .rows = {rgbRow("RGB")}});
     ASSERT_EQ(asLetters(decodePicture(withPngSize(good, 3, 1))), std::vector<std::string>{"RGB"});
     EXPECT_TRUE(decodePicture(withPngSize(good, 20000, 20000)).empty());  // over the pixel bound
-    EXPECT_TRUE(decodePicture(withPngSize(good, 3, 2)).empty());  // more rows than data
+    EXPECT_TRUE(decodePicture(withPngSize(good, 3, 2)).empty());          // more rows than data
     EXPECT_TRUE(decodePicture(withPngSize(good, 10000, 10000)).empty());  // 400 MB claimed, one row given
 
     Buffer badCrc = good;
@@ -234,25 +242,31 @@ TEST(PictureDecoderGif, FirstFrameOnItsScreen)
     };
     const Case cases[] = {
         {"frame inside a larger screen, with a transparent colour; the second frame is not shown",
-         {4, 3, "RGBK",
+         {4,
+          3,
+          "RGBK",
           {{.left = 1, .top = 1, .width = 2, .height = 2, .transparent = 3, .rows = {"01", "32"}},
            {.width = 4, .height = 3, .rows = {"0000", "0000", "0000"}}}},
          {"....", ".RG.", "..B."}},
         {"local colours win over the global ones",
          {2, 1, "RGBK", {{.width = 2, .height = 1, .localColours = "WYKK", .rows = {"01"}}}},
          {"WY"}},
-        {"no global colours at all", {2, 1, "", {{.width = 2, .height = 1, .localColours = "BG", .rows = {"01"}}}},
+        {"no global colours at all",
+         {2, 1, "", {{.width = 2, .height = 1, .localColours = "BG", .rows = {"01"}}}},
          {"BG"}},
         {"interlaced rows come out in order",
-         {1, 10, "RGBK",
-          {{.width = 1, .height = 10, .interlaced = true,
-            .rows = {"0", "1", "2", "3", "0", "1", "2", "3", "0", "1"}}}},
+         {1,
+          10,
+          "RGBK",
+          {{.width = 1, .height = 10, .interlaced = true, .rows = {"0", "1", "2", "3", "0", "1", "2", "3", "0", "1"}}}},
          {"R", "G", "B", "K", "R", "G", "B", "K", "R", "G"}},
         {"a frame overhanging the screen is cut to it",
          {2, 1, "RGBK", {{.left = 1, .width = 2, .height = 2, .rows = {"01", "23"}}}},
          {".R"}},
         {"an interlaced frame overhanging the screen",
-         {1, 3, "RGBK",
+         {1,
+          3,
+          "RGBK",
           {{.top = 1, .width = 2, .height = 5, .interlaced = true, .rows = {"01", "12", "23", "30", "01"}}}},
          {".", "R", "G"}},
         {"a screen of 0 x 0 takes the frame's size",
@@ -305,8 +319,7 @@ Buffer gifWithoutClearCodes(int width, int height, const Buffer& indices)
         put(prefix, bits);
         if (next < kTableSize) {
             table[{prefix, indices[i]}] = next;
-            if (next == 1 << bits && bits < 12)
-                ++bits;
+            if (next == 1 << bits && bits < 12) ++bits;
             ++next;
         }
         prefix = indices[i];
@@ -314,8 +327,7 @@ Buffer gifWithoutClearCodes(int width, int height, const Buffer& indices)
     EXPECT_EQ(next, kTableSize) << "the table never filled";
     put(prefix, bits);
     put(kEnd, bits);
-    if (pendingBits > 0)
-        data.push_back(static_cast<std::uint8_t>(pending));
+    if (pendingBits > 0) data.push_back(static_cast<std::uint8_t>(pending));
 
     Buffer gif = {'G', 'I', 'F', '8', '9', 'a'};
     const auto put16le = [&](int v) {
@@ -333,7 +345,8 @@ Buffer gifWithoutClearCodes(int width, int height, const Buffer& indices)
     for (std::size_t at = 0; at < data.size(); at += 255) {
         const std::size_t n = std::min<std::size_t>(255, data.size() - at);
         gif.push_back(static_cast<std::uint8_t>(n));
-        gif.insert(gif.end(), data.begin() + static_cast<std::ptrdiff_t>(at),
+        gif.insert(gif.end(),
+                   data.begin() + static_cast<std::ptrdiff_t>(at),
                    data.begin() + static_cast<std::ptrdiff_t>(at + n));
     }
     gif.insert(gif.end(), {0, ';'});
@@ -377,53 +390,94 @@ const std::vector<std::pair<BmpSource, std::vector<std::string>>>& bmpCases()
     static const std::vector<std::pair<BmpSource, std::vector<std::string>>> cases = {
         {{.width = 3, .height = 2, .bitsPerPixel = 1, .palette = "KW", .pixels = {0x40, 0, 0, 0, 0xA0, 0, 0, 0}},
          {"WKW", "KWK"}},
-        {{.width = 3, .height = 2, .bitsPerPixel = 4, .palette = "KRGB",
+        {{.width = 3,
+          .height = 2,
+          .bitsPerPixel = 4,
+          .palette = "KRGB",
           .pixels = {0x32, 0x10, 0, 0, 0x12, 0x30, 0, 0}},
          {"RGB", "BGR"}},
         // Index 7 lies past the two colours the file gives.
-        {{.width = 3, .height = 2, .bitsPerPixel = 8, .coloursUsed = 2, .palette = "RG",
+        {{.width = 3,
+          .height = 2,
+          .bitsPerPixel = 8,
+          .coloursUsed = 2,
+          .palette = "RG",
           .pixels = {1, 0, 1, 0, 0, 1, 7, 0}},
          {"RGK", "GRG"}},
         {{.width = 3, .height = -2, .bitsPerPixel = 8, .palette = "RGBW", .pixels = {0, 1, 2, 0, 3, 3, 0, 0}},
          {"RGB", "WWR"}},
         // A palette count far beyond what 8 bits can index.
-        {{.width = 2, .height = 1, .bitsPerPixel = 8, .coloursUsed = 0x7FFFFFFF, .palette = "YB",
+        {{.width = 2,
+          .height = 1,
+          .bitsPerPixel = 8,
+          .coloursUsed = 0x7FFFFFFF,
+          .palette = "YB",
           .pixels = {1, 0, 0, 0}},
          {"BY"}},
         {{.headerSize = 12, .width = 2, .height = 1, .bitsPerPixel = 8, .palette = "KY", .pixels = {1, 0, 0, 0}},
          {"YK"}},
-        {{.width = 3, .height = 2,
-          .pixels = {255, 0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0, 0, 0, 255, 0, 255, 0, 255, 255, 255, 0, 0, 0}},
+        {{.width = 3, .height = 2, .pixels = {255, 0, 0,   0, 255, 0, 0,   0,   255, 0, 0, 0,
+                                              0,   0, 255, 0, 255, 0, 255, 255, 255, 0, 0, 0}},
          {"RGW", "BGR"}},
         // Some writers stop at the last pixel, without the last row's padding.
         {{.width = 1, .height = 1, .pixels = {0, 0, 255}}, {"R"}},
         {{.width = 2, .height = 2, .bitsPerPixel = 16, .pixels = {0x00, 0x7C, 0xE0, 0x03, 0x1F, 0x00, 0xFF, 0x7F}},
          {"BW", "RG"}},
-        {{.width = 2, .height = 1, .bitsPerPixel = 16, .compression = kBiBitfields,
-          .masks = {0xF800, 0x07E0, 0x001F}, .pixels = {0x00, 0xF8, 0xE0, 0x07}},
+        {{.width = 2,
+          .height = 1,
+          .bitsPerPixel = 16,
+          .compression = kBiBitfields,
+          .masks = {0xF800, 0x07E0, 0x001F},
+          .pixels = {0x00, 0xF8, 0xE0, 0x07}},
          {"RG"}},
         // The fourth byte of BI_RGB is padding, whatever it holds.
         {{.width = 2, .height = 1, .bitsPerPixel = 32, .pixels = {0, 0, 255, 0, 255, 0, 0, 0x7F}}, {"RB"}},
-        {{.headerSize = 124, .width = 3, .height = 1, .bitsPerPixel = 32, .compression = kBiBitfields,
+        {{.headerSize = 124,
+          .width = 3,
+          .height = 1,
+          .bitsPerPixel = 32,
+          .compression = kBiBitfields,
           .masks = {0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000},
           .pixels = {0, 0, 255, 255, 0, 255, 0, 0, 255, 0, 0, 128}},
          {"R.b"}},
         // An alpha mask with every alpha byte 0 was meant to be opaque.
-        {{.headerSize = 108, .width = 2, .height = 1, .bitsPerPixel = 32, .compression = kBiBitfields,
-          .masks = {0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000}, .pixels = {0, 0, 255, 0, 0, 255, 0, 0}},
+        {{.headerSize = 108,
+          .width = 2,
+          .height = 1,
+          .bitsPerPixel = 32,
+          .compression = kBiBitfields,
+          .masks = {0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000},
+          .pixels = {0, 0, 255, 0, 0, 255, 0, 0}},
          {"RG"}},
-        {{.headerSize = 56, .width = 2, .height = 1, .bitsPerPixel = 32, .compression = kBiBitfields,
-          .masks = {0xFF000000, 0x00FF0000, 0x0000FF00, 0x000000FF}, .pixels = {255, 0, 0, 255, 255, 0, 255, 0}},
+        {{.headerSize = 56,
+          .width = 2,
+          .height = 1,
+          .bitsPerPixel = 32,
+          .compression = kBiBitfields,
+          .masks = {0xFF000000, 0x00FF0000, 0x0000FF00, 0x000000FF},
+          .pixels = {255, 0, 0, 255, 255, 0, 255, 0}},
          {"RG"}},
-        {{.width = 1, .height = 1, .bitsPerPixel = 32, .compression = kBiAlphaBitfields,
-          .masks = {0xFF, 0xFF00, 0xFF0000, 0xFF000000}, .pixels = {0, 0, 255, 255}},
+        {{.width = 1,
+          .height = 1,
+          .bitsPerPixel = 32,
+          .compression = kBiAlphaBitfields,
+          .masks = {0xFF, 0xFF00, 0xFF0000, 0xFF000000},
+          .pixels = {0, 0, 255, 255}},
          {"B"}},
         // RLE8, bottom row first: a run longer than the row, a literal stretch, a jump, the end.
-        {{.width = 4, .height = 3, .bitsPerPixel = 8, .compression = kBiRle8, .palette = "KRGB",
-          .pixels = {6, 1, 0, 0,  0, 3, 2, 3, 2, 0, 1, 1, 0, 0,  0, 2, 2, 0, 2, 3, 0, 1}},
+        {{.width = 4,
+          .height = 3,
+          .bitsPerPixel = 8,
+          .compression = kBiRle8,
+          .palette = "KRGB",
+          .pixels = {6, 1, 0, 0, 0, 3, 2, 3, 2, 0, 1, 1, 0, 0, 0, 2, 2, 0, 2, 3, 0, 1}},
          {"..BB", "GBGR", "RRRR"}},
-        {{.width = 5, .height = 2, .bitsPerPixel = 4, .compression = kBiRle4, .palette = "KRGB",
-          .pixels = {5, 0x12, 0, 0,  0, 3, 0x31, 0x20, 0, 1}},
+        {{.width = 5,
+          .height = 2,
+          .bitsPerPixel = 4,
+          .compression = kBiRle4,
+          .palette = "KRGB",
+          .pixels = {5, 0x12, 0, 0, 0, 3, 0x31, 0x20, 0, 1}},
          {"BRG..", "RGRGR"}},
     };
     return cases;
@@ -432,9 +486,9 @@ const std::vector<std::pair<BmpSource, std::vector<std::string>>>& bmpCases()
 TEST(PictureDecoderBmp, CommonLayouts)
 {
     for (const auto& [source, expected] : bmpCases()) {
-        SCOPED_TRACE(::testing::Message() << source.width << "x" << source.height << ", " << source.bitsPerPixel
-                                          << " bits, compression " << source.compression << ", header "
-                                          << source.headerSize);
+        SCOPED_TRACE(::testing::Message()
+                     << source.width << "x" << source.height << ", " << source.bitsPerPixel << " bits, compression "
+                     << source.compression << ", header " << source.headerSize);
         const Image image = decodePicture(makeBmp(source));
         expectWellFormed(image);
         EXPECT_EQ(asLetters(image), expected);
@@ -461,23 +515,43 @@ TEST(PictureDecoderTiff, LayoutsComeOutAsBgra)
     const Case cases[] = {
         {"RGB, a row a strip", {.width = 3, .height = 2, .rows = rgbw}, {"RGB", "WKR"}},
         {"RGB, LZW, one strip",
-         {.width = 3, .height = 2, .compression = COMPRESSION_LZW, .rowsPerStrip = 2, .rows = rgbw}, {"RGB", "WKR"}},
+         {.width = 3, .height = 2, .compression = COMPRESSION_LZW, .rowsPerStrip = 2, .rows = rgbw},
+         {"RGB", "WKR"}},
         {"stored bottom row first",
-         {.width = 3, .height = 2, .orientation = ORIENTATION_BOTLEFT, .rows = rgbw}, {"WKR", "RGB"}},
-        {"grey", {.width = 2, .height = 1, .samplesPerPixel = 1, .photometric = PHOTOMETRIC_MINISBLACK,
-                  .rows = {{0, 255}}}, {"KW"}},
+         {.width = 3, .height = 2, .orientation = ORIENTATION_BOTLEFT, .rows = rgbw},
+         {"WKR", "RGB"}},
+        {"grey",
+         {.width = 2, .height = 1, .samplesPerPixel = 1, .photometric = PHOTOMETRIC_MINISBLACK, .rows = {{0, 255}}},
+         {"KW"}},
         {"1 bit, white is zero",
-         {.width = 3, .height = 1, .samplesPerPixel = 1, .bitsPerSample = 1, .photometric = PHOTOMETRIC_MINISWHITE,
-          .rows = {{0x40}}}, {"WKW"}},
-        {"palette", {.width = 3, .height = 1, .samplesPerPixel = 1, .photometric = PHOTOMETRIC_PALETTE,
-                     .palette = "YBK", .rows = {{2, 1, 0}}}, {"KBY"}},
+         {.width = 3,
+          .height = 1,
+          .samplesPerPixel = 1,
+          .bitsPerSample = 1,
+          .photometric = PHOTOMETRIC_MINISWHITE,
+          .rows = {{0x40}}},
+         {"WKW"}},
+        {"palette",
+         {.width = 3,
+          .height = 1,
+          .samplesPerPixel = 1,
+          .photometric = PHOTOMETRIC_PALETTE,
+          .palette = "YBK",
+          .rows = {{2, 1, 0}}},
+         {"KBY"}},
         {"RGBA, unassociated alpha",
-         {.width = 3, .height = 1, .samplesPerPixel = 4, .unassociatedAlpha = true,
-          .rows = {{255, 0, 0, 255, 0, 255, 0, 0, 0, 0, 255, 128}}}, {"R.b"}},
-        {"16 bits a sample", {.width = 2, .height = 1, .bitsPerSample = 16,
-                              .rows = {{0xFF, 0xFF, 0, 0, 0, 0, 0, 0, 0, 0, 0xFF, 0xFF}}}, {"RB"}},
-        {"tiles of 16, cut at the edges", {.width = 20, .height = 20, .compression = COMPRESSION_ADOBE_DEFLATE,
-                                           .tileSide = 16, .rows = tiled}, tiledLetters},
+         {.width = 3,
+          .height = 1,
+          .samplesPerPixel = 4,
+          .unassociatedAlpha = true,
+          .rows = {{255, 0, 0, 255, 0, 255, 0, 0, 0, 0, 255, 128}}},
+         {"R.b"}},
+        {"16 bits a sample",
+         {.width = 2, .height = 1, .bitsPerSample = 16, .rows = {{0xFF, 0xFF, 0, 0, 0, 0, 0, 0, 0, 0, 0xFF, 0xFF}}},
+         {"RB"}},
+        {"tiles of 16, cut at the edges",
+         {.width = 20, .height = 20, .compression = COMPRESSION_ADOBE_DEFLATE, .tileSide = 16, .rows = tiled},
+         tiledLetters},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -490,8 +564,10 @@ TEST(PictureDecoderTiff, LayoutsComeOutAsBgra)
 TEST(PictureDecoderBmp, ChannelsOfOtherWidthsAreRoundedTo8Bits)
 {
     const auto bytesOf = [](std::uint32_t pixel) {
-        return Buffer{static_cast<std::uint8_t>(pixel), static_cast<std::uint8_t>(pixel >> 8),
-                      static_cast<std::uint8_t>(pixel >> 16), static_cast<std::uint8_t>(pixel >> 24)};
+        return Buffer{static_cast<std::uint8_t>(pixel),
+                      static_cast<std::uint8_t>(pixel >> 8),
+                      static_cast<std::uint8_t>(pixel >> 16),
+                      static_cast<std::uint8_t>(pixel >> 24)};
     };
     struct Case {
         const char* name;
@@ -509,8 +585,11 @@ TEST(PictureDecoderBmp, ChannelsOfOtherWidthsAreRoundedTo8Bits)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const Image image = decodePicture(makeBmp({.width = 1, .height = 1, .bitsPerPixel = 32,
-                                                   .compression = kBiBitfields, .masks = c.masks,
+        const Image image = decodePicture(makeBmp({.width = 1,
+                                                   .height = 1,
+                                                   .bitsPerPixel = 32,
+                                                   .compression = kBiBitfields,
+                                                   .masks = c.masks,
                                                    .pixels = bytesOf(c.pixel)}));
         ASSERT_FALSE(image.empty());
         EXPECT_EQ(pixel(image, 0, 0), c.expected);
@@ -520,8 +599,8 @@ TEST(PictureDecoderBmp, ChannelsOfOtherWidthsAreRoundedTo8Bits)
 // A run-length bitmap whose data is only its end mark: 56 bytes for a transparent 10000 x 10000.
 TEST(PictureDecoderBmp, RunLengthDataThatEndsAtOnce)
 {
-    const Buffer bmp = makeBmp({.width = 10000, .height = 10000, .bitsPerPixel = 8, .compression = kBiRle8,
-                                .pixels = {0, 1}});
+    const Buffer bmp =
+        makeBmp({.width = 10000, .height = 10000, .bitsPerPixel = 8, .compression = kBiRle8, .pixels = {0, 1}});
     ASSERT_EQ(bmp.size(), 56u);
     const Image preview = codecs::decodePreview(bmp, 192, 120);
     ASSERT_EQ(preview.width, 192);
@@ -555,7 +634,10 @@ TEST(PictureDecoderBmp, BrokenFilesAreEmpty)
         {"height of -2^31", changed([](BmpSource& s) { s.height = INT32_MIN; })},
         {"200000 x 200000 on 24 bytes", changed([](BmpSource& s) { s.width = s.height = 200000; })},
         // Row length times height would overflow 64 bits before any size check.
-        {"sides near 2^31", changed([](BmpSource& s) { s.width = s.height = INT32_MAX; s.bitsPerPixel = 32; })},
+        {"sides near 2^31", changed([](BmpSource& s) {
+             s.width = s.height = INT32_MAX;
+             s.bitsPerPixel = 32;
+         })},
         {"last pixel cut off", Buffer(whole.begin(), whole.end() - 4)},  // the last 3 bytes are padding
         {"pixel offset past the end", changed([](BmpSource& s) { s.pixelOffset = 1000; })},
         {"pixel offset at the end", changed([](BmpSource& s) { s.pixelOffset = 14 + 40 + 24; })},
@@ -565,28 +647,57 @@ TEST(PictureDecoderBmp, BrokenFilesAreEmpty)
         {"0 bits per pixel", changed([](BmpSource& s) { s.bitsPerPixel = 0; })},
         {"7 bits per pixel", changed([](BmpSource& s) { s.bitsPerPixel = 7; })},
         {"64 bits per pixel", changed([](BmpSource& s) { s.bitsPerPixel = 64; })},
-        {"bit fields on 24 bits",
-         changed([](BmpSource& s) { s.compression = kBiBitfields; s.masks = {0xFF0000, 0xFF00, 0xFF}; })},
+        {"bit fields on 24 bits", changed([](BmpSource& s) {
+             s.compression = kBiBitfields;
+             s.masks = {0xFF0000, 0xFF00, 0xFF};
+         })},
         {"bit fields missing after the header",
-         makeBmp({.width = 1, .height = 1, .bitsPerPixel = 32, .compression = kBiBitfields, .masks = {0xFF, 0xFF00},
+         makeBmp({.width = 1,
+                  .height = 1,
+                  .bitsPerPixel = 32,
+                  .compression = kBiBitfields,
+                  .masks = {0xFF, 0xFF00},
                   .pixelOffset = 14 + 40 + 8})},
         {"embedded JPEG", changed([](BmpSource& s) { s.compression = 4; })},
-        {"RLE8 on 4 bits", changed([](BmpSource& s) { s.compression = kBiRle8; s.bitsPerPixel = 4; })},
+        {"RLE8 on 4 bits", changed([](BmpSource& s) {
+             s.compression = kBiRle8;
+             s.bitsPerPixel = 4;
+         })},
         {"RLE8 top-down",
-         makeBmp({.width = 1, .height = -1, .bitsPerPixel = 8, .compression = kBiRle8, .palette = "R",
+         makeBmp({.width = 1,
+                  .height = -1,
+                  .bitsPerPixel = 8,
+                  .compression = kBiRle8,
+                  .palette = "R",
                   .pixels = {1, 0, 0, 1}})},
         {"RLE8 without its end mark",
-         makeBmp({.width = 2, .height = 2, .bitsPerPixel = 8, .compression = kBiRle8, .palette = "R",
+         makeBmp({.width = 2,
+                  .height = 2,
+                  .bitsPerPixel = 8,
+                  .compression = kBiRle8,
+                  .palette = "R",
                   .pixels = {2, 0, 0, 0, 1, 0}})},
         {"RLE8 literal stretch past the end",
-         makeBmp({.width = 8, .height = 1, .bitsPerPixel = 8, .compression = kBiRle8, .palette = "R",
+         makeBmp({.width = 8,
+                  .height = 1,
+                  .bitsPerPixel = 8,
+                  .compression = kBiRle8,
+                  .palette = "R",
                   .pixels = {0, 8, 0, 0, 0}})},
         {"RLE8 jump cut short",
-         makeBmp({.width = 8, .height = 1, .bitsPerPixel = 8, .compression = kBiRle8, .palette = "R",
+         makeBmp({.width = 8,
+                  .height = 1,
+                  .bitsPerPixel = 8,
+                  .compression = kBiRle8,
+                  .palette = "R",
                   .pixels = {0, 2, 1}})},
         // Run-length data can be tiny and still claim a huge picture; the bound must hold there too.
         {"RLE8 over the pixel bound",
-         makeBmp({.width = 10001, .height = 10000, .bitsPerPixel = 8, .compression = kBiRle8, .palette = "R",
+         makeBmp({.width = 10001,
+                  .height = 10000,
+                  .bitsPerPixel = 8,
+                  .compression = kBiRle8,
+                  .palette = "R",
                   .pixels = {0, 1}})},
     };
     for (const Case& c : cases) {
@@ -627,8 +738,7 @@ TEST(PictureDecoderDamage, OverwrittenBytesNeverBreakTheDecoder)
         for (int round = 0; round < 200; ++round) {
             Buffer bytes = sample.bytes;
             const int changes = 1 + static_cast<int>(random() % 8);
-            for (int i = 0; i < changes; ++i)
-                bytes[random() % bytes.size()] = static_cast<std::uint8_t>(random());
+            for (int i = 0; i < changes; ++i) bytes[random() % bytes.size()] = static_cast<std::uint8_t>(random());
             expectWellFormed(decodePicture(bytes));
             if (sample.jpeg)  // the only format that reads the box size
                 expectWellFormed(decodePicture(bytes, 4, 4));
@@ -639,16 +749,19 @@ TEST(PictureDecoderDamage, OverwrittenBytesNeverBreakTheDecoder)
 TEST(PictureDecoderDamage, ThingsThatAreNoPicture)
 {
     std::mt19937 random(7);
-    const std::vector<Buffer> prefixes = {
-        {}, {0xFF, 0xD8, 0xFF}, {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'}, {'G', 'I', 'F', '8', '9', 'a'},
-        {'B', 'M'}, {'I', 'I', 42, 0}, {'M', 'M', 0, 42}};
+    const std::vector<Buffer> prefixes = {{},
+                                          {0xFF, 0xD8, 0xFF},
+                                          {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'},
+                                          {'G', 'I', 'F', '8', '9', 'a'},
+                                          {'B', 'M'},
+                                          {'I', 'I', 42, 0},
+                                          {'M', 'M', 0, 42}};
     for (const Buffer& prefix : prefixes) {
         EXPECT_TRUE(decodePicture(prefix).empty());
         for (int round = 0; round < 300; ++round) {
             Buffer bytes = prefix;
             const std::size_t length = random() % 200;
-            for (std::size_t i = 0; i < length; ++i)
-                bytes.push_back(static_cast<std::uint8_t>(random()));
+            for (std::size_t i = 0; i < length; ++i) bytes.push_back(static_cast<std::uint8_t>(random()));
             expectWellFormed(decodePicture(bytes));
         }
     }
@@ -681,12 +794,15 @@ std::vector<std::array<int, 3>> bgrOf(const Image& image)
 
 TEST(PicturePreview, EachPixelAveragesTheSourceUnderIt)
 {
-    const Buffer bmp4x2 = makeBmp({.width = 4, .height = -2, .bitsPerPixel = 8, .palette = "RGBWK",
+    const Buffer bmp4x2 = makeBmp({.width = 4,
+                                   .height = -2,
+                                   .bitsPerPixel = 8,
+                                   .palette = "RGBWK",
                                    .pixels = {0, 1, 2, 3, 4, 4, 3, 3}});  // RGBW over KKWW
-    const Buffer bmp3x1 = makeBmp({.width = 3, .height = 1, .bitsPerPixel = 8, .palette = "RGB",
-                                   .pixels = {0, 1, 2, 0}});
-    const Buffer png = encodePng({.width = 2, .height = 1, .colourType = PNG_COLOR_TYPE_RGBA,
-                                  .rows = {{0, 0, 255, 128, 0, 0, 0, 0}}});
+    const Buffer bmp3x1 =
+        makeBmp({.width = 3, .height = 1, .bitsPerPixel = 8, .palette = "RGB", .pixels = {0, 1, 2, 0}});
+    const Buffer png =
+        encodePng({.width = 2, .height = 1, .colourType = PNG_COLOR_TYPE_RGBA, .rows = {{0, 0, 255, 128, 0, 0, 0, 0}}});
     struct Case {
         const char* name;
         const Buffer& bytes;

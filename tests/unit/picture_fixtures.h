@@ -15,9 +15,9 @@
 #include <vector>
 
 #include <gif_lib.h>
-#include <tiffio.h>
 #include <jpeglib.h>
 #include <png.h>
+#include <tiffio.h>
 #include <zlib.h>
 
 #include "platform/codecs/picture_decoder.h"
@@ -36,15 +36,25 @@ struct Colour {
 inline Colour colourOf(char letter)
 {
     switch (letter) {
-    case 'R': return {0, 0, 255, 255};
-    case 'G': return {0, 255, 0, 255};
-    case 'B': return {255, 0, 0, 255};
-    case 'Y': return {0, 255, 255, 255};
-    case 'W': return {255, 255, 255, 255};
-    case 'K': return {0, 0, 0, 255};
-    case 'b': return {255, 0, 0, 128};  // half-transparent blue
-    case '.': return {255, 255, 255, 0};  // transparent, and white for whoever ignores alpha
-    default: ADD_FAILURE() << "no colour for '" << letter << "'"; return {};
+    case 'R':
+        return {0, 0, 255, 255};
+    case 'G':
+        return {0, 255, 0, 255};
+    case 'B':
+        return {255, 0, 0, 255};
+    case 'Y':
+        return {0, 255, 255, 255};
+    case 'W':
+        return {255, 255, 255, 255};
+    case 'K':
+        return {0, 0, 0, 255};
+    case 'b':
+        return {255, 0, 0, 128};  // half-transparent blue
+    case '.':
+        return {255, 255, 255, 0};  // transparent, and white for whoever ignores alpha
+    default:
+        ADD_FAILURE() << "no colour for '" << letter << "'";
+        return {};
     }
 }
 
@@ -61,8 +71,8 @@ inline std::vector<std::string> asLetters(const Image& image)
     for (int y = 0; y < image.height; ++y) {
         std::string row;
         for (int x = 0; x < image.width; ++x) {
-            const auto it = std::find_if(kLetters.begin(), kLetters.end(),
-                                         [&](char c) { return colourOf(c) == pixel(image, x, y); });
+            const auto it = std::find_if(
+                kLetters.begin(), kLetters.end(), [&](char c) { return colourOf(c) == pixel(image, x, y); });
             row += it == kLetters.end() ? '?' : *it;
         }
         rows.push_back(row);
@@ -81,7 +91,6 @@ inline void expectWellFormed(const Image& image)
     }
 }
 
-
 // ---- JPEG ---------------------------------------------------------------------------------------
 
 struct JpegSource {
@@ -89,7 +98,7 @@ struct JpegSource {
     int height = 0;
     J_COLOR_SPACE input = JCS_RGB;
     J_COLOR_SPACE stored = JCS_UNKNOWN;  // the library's choice for `input`
-    bool adobeMarker = true;  // only looked at for CMYK
+    bool adobeMarker = true;             // only looked at for CMYK
     bool progressive = false;
     // Samples of each quadrant: top left, top right, bottom left, bottom right.
     std::array<std::array<std::uint8_t, 4>, 4> quadrants{};
@@ -115,12 +124,9 @@ inline Buffer encodeJpeg(const JpegSource& source)
     encoder.input_components = componentsOf(source.input);
     jpeg_set_defaults(&encoder);
     jpeg_set_quality(&encoder, 95, TRUE);
-    if (source.stored != JCS_UNKNOWN)
-        jpeg_set_colorspace(&encoder, source.stored);
-    if (source.input == JCS_CMYK)
-        encoder.write_Adobe_marker = source.adobeMarker;
-    if (source.progressive)
-        jpeg_simple_progression(&encoder);
+    if (source.stored != JCS_UNKNOWN) jpeg_set_colorspace(&encoder, source.stored);
+    if (source.input == JCS_CMYK) encoder.write_Adobe_marker = source.adobeMarker;
+    if (source.progressive) jpeg_simple_progression(&encoder);
     jpeg_start_compress(&encoder, TRUE);
 
     const int components = encoder.input_components;
@@ -141,8 +147,8 @@ inline Buffer encodeJpeg(const JpegSource& source)
     return bytes;
 }
 
-inline constexpr std::array<std::array<std::uint8_t, 4>, 4> kRgbQuadrants{{
-    {255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 255}}};
+inline constexpr std::array<std::array<std::uint8_t, 4>, 4> kRgbQuadrants{
+    {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 255}}};
 
 // A quadrant's colour, checked at its centre with room for JPEG's loss.
 inline void expectQuadrants(const Image& image, const std::array<Colour, 4>& expected)
@@ -162,7 +168,6 @@ inline void expectQuadrants(const Image& image, const std::array<Colour, 4>& exp
 
 inline const std::array<Colour, 4> kRedGreenBlueWhite{colourOf('R'), colourOf('G'), colourOf('B'), colourOf('W')};
 
-
 inline const Buffer& photo(int width, int height, bool progressive = false)
 {
     struct Kept {
@@ -172,22 +177,19 @@ inline const Buffer& photo(int width, int height, bool progressive = false)
     };
     static std::deque<Kept> kept;  // a deque keeps earlier references valid as it grows
     for (const Kept& k : kept) {
-        if (k.width == width && k.height == height && k.progressive == progressive)
-            return k.bytes;
+        if (k.width == width && k.height == height && k.progressive == progressive) return k.bytes;
     }
     JpegSource source{.width = width, .height = height, .progressive = progressive, .quadrants = kRgbQuadrants};
     kept.push_back({width, height, progressive, encodeJpeg(source)});
     return kept.back().bytes;
 }
 
-
 inline std::size_t frameHeaderAt(const Buffer& jpeg)
 {
     std::size_t at = 2;
     while (at + 4 <= jpeg.size() && jpeg[at] == 0xFF) {
         const std::uint8_t marker = jpeg[at + 1];
-        if (marker >= 0xC0 && marker <= 0xC2)
-            return at;
+        if (marker >= 0xC0 && marker <= 0xC2) return at;
         at += 2 + (jpeg[at + 2] << 8 | jpeg[at + 3]);
     }
     ADD_FAILURE() << "no frame header";
@@ -203,7 +205,6 @@ inline Buffer withJpegSize(Buffer jpeg, int width, int height)
     jpeg[at + 8] = static_cast<std::uint8_t>(width);
     return jpeg;
 }
-
 
 // ---- PNG ----------------------------------------------------------------------------------------
 
@@ -225,26 +226,31 @@ inline Buffer encodePng(const PngSource& source)
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png_create_info_struct(png);
     png_set_write_fn(
-        png, &out,
+        png,
+        &out,
         [](png_structp p, png_bytep data, std::size_t size) {
             auto& to = *static_cast<Buffer*>(png_get_io_ptr(p));
             to.insert(to.end(), data, data + size);
         },
         nullptr);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(source.width), static_cast<png_uint_32>(source.height),
-                 source.depth, source.colourType, source.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_IHDR(png,
+                 info,
+                 static_cast<png_uint_32>(source.width),
+                 static_cast<png_uint_32>(source.height),
+                 source.depth,
+                 source.colourType,
+                 source.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
     if (!source.palette.empty())
         png_set_PLTE(png, info, source.palette.data(), static_cast<int>(source.palette.size()));
     if (!source.paletteAlpha.empty())
         png_set_tRNS(png, info, source.paletteAlpha.data(), static_cast<int>(source.paletteAlpha.size()), nullptr);
-    if (!source.transparentColour.empty())
-        png_set_tRNS(png, info, nullptr, 0, source.transparentColour.data());
+    if (!source.transparentColour.empty()) png_set_tRNS(png, info, nullptr, 0, source.transparentColour.data());
     png_write_info(png, info);
     std::vector<png_bytep> rows;
     std::vector<Buffer> copies = source.rows;
-    for (Buffer& row : copies)
-        rows.push_back(row.data());
+    for (Buffer& row : copies) rows.push_back(row.data());
     png_write_image(png, rows.data());
     png_write_end(png, info);
     png_destroy_write_struct(&png, &info);
@@ -256,12 +262,11 @@ inline Buffer rgbRow(const std::string& letters)
     Buffer row;
     for (char letter : letters) {
         const Colour c = colourOf(letter);
-        row.insert(row.end(), {static_cast<std::uint8_t>(c.r), static_cast<std::uint8_t>(c.g),
-                               static_cast<std::uint8_t>(c.b)});
+        row.insert(row.end(),
+                   {static_cast<std::uint8_t>(c.r), static_cast<std::uint8_t>(c.g), static_cast<std::uint8_t>(c.b)});
     }
     return row;
 }
-
 
 // Puts a new size into IHDR with a matching CRC, so that only the size is wrong.
 inline Buffer withPngSize(Buffer png, std::uint32_t width, std::uint32_t height)
@@ -272,11 +277,9 @@ inline Buffer withPngSize(Buffer png, std::uint32_t width, std::uint32_t height)
         png[ihdr + 8 + i] = static_cast<std::uint8_t>(height >> (24 - 8 * i));
     }
     const auto crc = static_cast<std::uint32_t>(crc32(0, png.data() + ihdr, 4 + 13));
-    for (int i = 0; i < 4; ++i)
-        png[ihdr + 17 + i] = static_cast<std::uint8_t>(crc >> (24 - 8 * i));
+    for (int i = 0; i < 4; ++i) png[ihdr + 17 + i] = static_cast<std::uint8_t>(crc >> (24 - 8 * i));
     return png;
 }
-
 
 // ---- GIF ----------------------------------------------------------------------------------------
 
@@ -284,7 +287,7 @@ struct GifFrame {
     int left = 0, top = 0, width = 0, height = 0;
     bool interlaced = false;
     int transparent = NO_TRANSPARENT_COLOR;
-    std::string localColours{};  // letters; empty for none
+    std::string localColours{};       // letters; empty for none
     std::vector<std::string> rows{};  // colour indices as digits, top row first
 };
 
@@ -333,15 +336,13 @@ inline Buffer encodeGif(const GifSource& source)
                   GIF_OK);
         GifFreeMapObject(local);
         std::vector<int> order;
-        for (int y = 0; y < frame.height; ++y)
-            order.push_back(y);
+        for (int y = 0; y < frame.height; ++y) order.push_back(y);
         if (frame.interlaced) {  // the writer takes the rows in the order they are stored
             constexpr int kStart[] = {0, 4, 2, 1};
             constexpr int kStep[] = {8, 8, 4, 2};
             order.clear();
             for (int pass = 0; pass < 4; ++pass)
-                for (int y = kStart[pass]; y < frame.height; y += kStep[pass])
-                    order.push_back(y);
+                for (int y = kStart[pass]; y < frame.height; y += kStep[pass]) order.push_back(y);
         }
         for (int y : order) {
             std::vector<GifPixelType> line;
@@ -365,7 +366,6 @@ inline Buffer withShorterGlobalColours(Buffer gif, int keep)
     return gif;
 }
 
-
 // ---- BMP ----------------------------------------------------------------------------------------
 
 struct BmpSource {
@@ -376,9 +376,9 @@ struct BmpSource {
     std::uint32_t compression = 0;
     std::uint32_t coloursUsed = 0;
     std::vector<std::uint32_t> masks{};  // inside a V2+ header, else right after the 40-byte one
-    std::string palette{};  // letters
-    Buffer pixels{};  // as stored
-    std::int64_t pixelOffset = -1;  // -1: right after the palette
+    std::string palette{};               // letters
+    Buffer pixels{};                     // as stored
+    std::int64_t pixelOffset = -1;       // -1: right after the palette
 };
 
 inline void put16(Buffer& b, std::size_t at, std::uint32_t v)
@@ -415,17 +415,18 @@ inline Buffer makeBmp(const BmpSource& s)
             if (s.headerSize >= 52)
                 put32(b, 54 + 4 * i, s.masks[i]);
             else
-                b.insert(b.end(), {static_cast<std::uint8_t>(s.masks[i]), static_cast<std::uint8_t>(s.masks[i] >> 8),
-                                   static_cast<std::uint8_t>(s.masks[i] >> 16),
-                                   static_cast<std::uint8_t>(s.masks[i] >> 24)});
+                b.insert(b.end(),
+                         {static_cast<std::uint8_t>(s.masks[i]),
+                          static_cast<std::uint8_t>(s.masks[i] >> 8),
+                          static_cast<std::uint8_t>(s.masks[i] >> 16),
+                          static_cast<std::uint8_t>(s.masks[i] >> 24)});
         }
     }
     for (char letter : s.palette) {
         const Colour c = colourOf(letter);
-        b.insert(b.end(), {static_cast<std::uint8_t>(c.b), static_cast<std::uint8_t>(c.g),
-                           static_cast<std::uint8_t>(c.r)});
-        if (s.headerSize != 12)
-            b.push_back(0);
+        b.insert(b.end(),
+                 {static_cast<std::uint8_t>(c.b), static_cast<std::uint8_t>(c.g), static_cast<std::uint8_t>(c.r)});
+        if (s.headerSize != 12) b.push_back(0);
     }
     put32(b, 10, static_cast<std::uint32_t>(s.pixelOffset >= 0 ? s.pixelOffset : static_cast<std::int64_t>(b.size())));
     b.insert(b.end(), s.pixels.begin(), s.pixels.end());
@@ -452,8 +453,8 @@ struct TiffSource {
     int orientation = ORIENTATION_TOPLEFT;
     bool unassociatedAlpha = false;  // the fourth sample of RGBA
     int rowsPerStrip = 1;
-    int tileSide = 0;  // tiled instead of stripped when set
-    std::string palette{};  // letters, for PHOTOMETRIC_PALETTE
+    int tileSide = 0;            // tiled instead of stripped when set
+    std::string palette{};       // letters, for PHOTOMETRIC_PALETTE
     std::vector<Buffer> rows{};  // packed samples as stored, in the stored order
 };
 
@@ -467,14 +468,15 @@ inline Buffer encodeTiff(const TiffSource& source)
 {
     TiffOutput out;
     TIFF* tiff = TIFFClientOpen(
-        "fixture", "w", &out,
+        "fixture",
+        "w",
+        &out,
         [](thandle_t, tdata_t, tsize_t) -> tsize_t { return 0; },
         [](thandle_t h, tdata_t data, tsize_t size) -> tsize_t {
             TiffOutput& o = *static_cast<TiffOutput*>(h);
-            if (o.bytes.size() < o.at + static_cast<toff_t>(size))
-                o.bytes.resize(o.at + static_cast<toff_t>(size));
-            std::copy_n(static_cast<const std::uint8_t*>(data), size,
-                        o.bytes.begin() + static_cast<std::ptrdiff_t>(o.at));
+            if (o.bytes.size() < o.at + static_cast<toff_t>(size)) o.bytes.resize(o.at + static_cast<toff_t>(size));
+            std::copy_n(
+                static_cast<const std::uint8_t*>(data), size, o.bytes.begin() + static_cast<std::ptrdiff_t>(o.at));
             o.at += static_cast<toff_t>(size);
             return size;
         },
@@ -483,8 +485,10 @@ inline Buffer encodeTiff(const TiffSource& source)
             o.at = (whence == SEEK_SET ? 0 : whence == SEEK_CUR ? o.at : o.bytes.size()) + offset;
             return o.at;
         },
-        [](thandle_t) { return 0; }, [](thandle_t h) -> toff_t { return static_cast<TiffOutput*>(h)->bytes.size(); },
-        [](thandle_t, tdata_t*, toff_t*) { return 0; }, [](thandle_t, tdata_t, toff_t) {});
+        [](thandle_t) { return 0; },
+        [](thandle_t h) -> toff_t { return static_cast<TiffOutput*>(h)->bytes.size(); },
+        [](thandle_t, tdata_t*, toff_t*) { return 0; },
+        [](thandle_t, tdata_t, toff_t) {});
     EXPECT_NE(tiff, nullptr);
     TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, source.width);
     TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, source.height);
@@ -519,11 +523,14 @@ inline Buffer encodeTiff(const TiffSource& source)
                 for (int y = top; y < std::min(top + source.tileSide, source.height); ++y) {
                     const Buffer& row = source.rows[static_cast<std::size_t>(y)];
                     const std::size_t count = static_cast<std::size_t>(std::min(source.tileSide, source.width - left));
-                    std::copy_n(row.begin() + static_cast<std::ptrdiff_t>(left * pixelBytes), count * pixelBytes,
+                    std::copy_n(row.begin() + static_cast<std::ptrdiff_t>(left * pixelBytes),
+                                count * pixelBytes,
                                 tile.begin() + static_cast<std::ptrdiff_t>((y - top) * source.tileSide * pixelBytes));
                 }
-                EXPECT_GE(TIFFWriteTile(tiff, tile.data(), static_cast<std::uint32_t>(left),
-                                        static_cast<std::uint32_t>(top), 0, 0), 0);
+                EXPECT_GE(
+                    TIFFWriteTile(
+                        tiff, tile.data(), static_cast<std::uint32_t>(left), static_cast<std::uint32_t>(top), 0, 0),
+                    0);
             }
         }
     } else {
@@ -551,17 +558,21 @@ inline const std::vector<Sample>& samples()
         std::vector<Sample> s{
             {"baseline JPEG", encodeJpeg({.width = 24, .height = 16, .quadrants = kRgbQuadrants}), true},
             {"progressive JPEG",
-             encodeJpeg({.width = 24, .height = 16, .progressive = true, .quadrants = kRgbQuadrants}), true},
+             encodeJpeg({.width = 24, .height = 16, .progressive = true, .quadrants = kRgbQuadrants}),
+             true},
             {"CMYK JPEG",
-             encodeJpeg({.width = 24, .height = 16, .input = JCS_CMYK, .stored = JCS_YCCK,
+             encodeJpeg({.width = 24,
+                         .height = 16,
+                         .input = JCS_CMYK,
+                         .stored = JCS_YCCK,
                          .quadrants = {{{255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}, {9, 9, 9, 9}}}}),
              true},
             {"PNG", encodePng({.width = 12, .height = 12, .rows = pngRows}), false},
             {"interlaced PNG", encodePng({.width = 12, .height = 12, .interlaced = true, .rows = pngRows}), false},
-            {"GIF", encodeGif({12, 12, "RGBK", {{.width = 12, .height = 12, .transparent = 1, .rows = rows}}}),
-             false},
+            {"GIF", encodeGif({12, 12, "RGBK", {{.width = 12, .height = 12, .transparent = 1, .rows = rows}}}), false},
             {"interlaced GIF",
-             encodeGif({12, 12, "RGBK", {{.width = 12, .height = 12, .interlaced = true, .rows = rows}}}), false},
+             encodeGif({12, 12, "RGBK", {{.width = 12, .height = 12, .interlaced = true, .rows = rows}}}),
+             false},
         };
         Buffer indices, rgb, bitfields, runs;
         for (int y = 0; y < 12; ++y) {
@@ -573,17 +584,34 @@ inline const std::vector<Sample>& samples()
             runs.insert(runs.end(), {6, 1, 0, 6, 0, 1, 2, 3, 0, 1, 0, 0});
         }
         runs.insert(runs.end(), {0, 1});
-        s.push_back({"8-bit BMP", makeBmp({.width = 12, .height = 12, .bitsPerPixel = 8, .palette = "RGBK",
-                                           .pixels = indices}), false});
+        s.push_back({"8-bit BMP",
+                     makeBmp({.width = 12, .height = 12, .bitsPerPixel = 8, .palette = "RGBK", .pixels = indices}),
+                     false});
         s.push_back({"24-bit BMP", makeBmp({.width = 12, .height = -12, .pixels = rgb}), false});
-        s.push_back({"32-bit V5 BMP", makeBmp({.headerSize = 124, .width = 12, .height = 12, .bitsPerPixel = 32,
-                                               .compression = kBiBitfields,
-                                               .masks = {0xFF0000, 0xFF00, 0xFF, 0xFF000000},
-                                               .pixels = bitfields}), false});
-        s.push_back({"TIFF", encodeTiff({.width = 12, .height = 12, .compression = COMPRESSION_ADOBE_DEFLATE,
-                                         .rowsPerStrip = 5, .rows = pngRows}), false});
-        s.push_back({"RLE8 BMP", makeBmp({.width = 12, .height = 12, .bitsPerPixel = 8, .compression = kBiRle8,
-                                          .palette = "RGBK", .pixels = runs}), false});
+        s.push_back({"32-bit V5 BMP",
+                     makeBmp({.headerSize = 124,
+                              .width = 12,
+                              .height = 12,
+                              .bitsPerPixel = 32,
+                              .compression = kBiBitfields,
+                              .masks = {0xFF0000, 0xFF00, 0xFF, 0xFF000000},
+                              .pixels = bitfields}),
+                     false});
+        s.push_back({"TIFF",
+                     encodeTiff({.width = 12,
+                                 .height = 12,
+                                 .compression = COMPRESSION_ADOBE_DEFLATE,
+                                 .rowsPerStrip = 5,
+                                 .rows = pngRows}),
+                     false});
+        s.push_back({"RLE8 BMP",
+                     makeBmp({.width = 12,
+                              .height = 12,
+                              .bitsPerPixel = 8,
+                              .compression = kBiRle8,
+                              .palette = "RGBK",
+                              .pixels = runs}),
+                     false});
         return s;
     }();
     return kept;

@@ -19,13 +19,11 @@ Rows readAll(const Buffer& bytes)
 {
     Rows result;
     auto reader = codecs::openPictureRows(bytes);
-    if (!reader)
-        return result;
+    if (!reader) return result;
     result.width = reader->width();
     result.height = reader->height();
     Buffer row(static_cast<std::size_t>(result.width) * 3);
-    for (int y = 0; y < result.height && reader->next(row.data()); ++y)
-        result.rows.push_back(row);
+    for (int y = 0; y < result.height && reader->next(row.data()); ++y) result.rows.push_back(row);
     return result;
 }
 
@@ -46,8 +44,7 @@ std::vector<Buffer> libjpegRows(const Buffer& jpeg)
     while (decoder.output_scanline < decoder.output_height) {
         JSAMPROW at = row.data();
         jpeg_read_scanlines(&decoder, &at, 1);
-        for (std::size_t i = 0; i < row.size(); i += 3)
-            std::swap(row[i], row[i + 2]);
+        for (std::size_t i = 0; i < row.size(); i += 3) std::swap(row[i], row[i + 2]);
         rows.push_back(row);
     }
     jpeg_finish_decompress(&decoder);
@@ -81,8 +78,7 @@ TEST(PictureRows, JpegRowsAreLibjpegsDefaultDecoding)
 TEST(PictureRows, OtherFormatsAsTheDecoderShowsThemOverWhite)
 {
     for (const Sample& sample : samples()) {
-        if (sample.jpeg)
-            continue;
+        if (sample.jpeg) continue;
         SCOPED_TRACE(sample.name);
         const Image image = codecs::decodePicture(sample.bytes);
         const Rows rows = readAll(sample.bytes);
@@ -100,15 +96,18 @@ TEST(PictureRows, OtherFormatsAsTheDecoderShowsThemOverWhite)
         }
     }
     // Half-transparent blue over white.
-    const Rows png = readAll(encodePng({.width = 1, .height = 1, .colourType = PNG_COLOR_TYPE_RGBA,
-                                        .rows = {{0, 0, 255, 128}}}));
+    const Rows png =
+        readAll(encodePng({.width = 1, .height = 1, .colourType = PNG_COLOR_TYPE_RGBA, .rows = {{0, 0, 255, 128}}}));
     ASSERT_EQ(png.rows.size(), 1u);
     EXPECT_EQ(png.rows[0], (Buffer{255, 127, 127}));
 }
 
 TEST(PictureRows, RefusedOrBroken)
 {
-    const Buffer cmyk = encodeJpeg({.width = 8, .height = 8, .input = JCS_CMYK, .stored = JCS_CMYK,
+    const Buffer cmyk = encodeJpeg({.width = 8,
+                                    .height = 8,
+                                    .input = JCS_CMYK,
+                                    .stored = JCS_CMYK,
                                     .quadrants = {{{255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}, {9}}}});
     EXPECT_EQ(codecs::openPictureRows(cmyk), nullptr);
     EXPECT_EQ(codecs::openPictureRows(Buffer{'B', 'M'}), nullptr);
@@ -118,8 +117,7 @@ TEST(PictureRows, RefusedOrBroken)
     std::vector<Buffer> noise;
     for (int y = 0; y < 256; ++y) {
         Buffer row;
-        for (int x = 0; x < 256 * 3; ++x)
-            row.push_back(static_cast<std::uint8_t>(x * 7 + y * 13 + x * y));
+        for (int x = 0; x < 256 * 3; ++x) row.push_back(static_cast<std::uint8_t>(x * 7 + y * 13 + x * y));
         noise.push_back(row);
     }
     const Buffer png = encodePng({.width = 256, .height = 256, .rows = noise});

@@ -16,10 +16,7 @@ class PicturesTest : public AppFixture {
 protected:
     void SetUp() override { ui.loadWindow(WindowId::Main); }  // the design's start values
 
-    std::vector<Text> list()
-    {
-        return {app.state.pictureList.begin(), app.state.pictureList.end()};
-    }
+    std::vector<Text> list() { return {app.state.pictureList.begin(), app.state.pictureList.end()}; }
 
     void usePictures(int count)
     {
@@ -31,14 +28,23 @@ protected:
 TEST_F(PicturesTest, ScanTakesAllJpegsOfTheTreeThenGifsThenBitmaps)
 {
     // S\T\f.jpg before U\e.jpg: each sub-folder's whole subtree before the next sub-folder.
-    for (const char* path : {"D:\\W\\a.jpg", "D:\\W\\b.bmp", "D:\\W\\S\\c.jpg", "D:\\W\\S\\T\\d.gif", "D:\\W\\S\\T\\f.jpg",
+    for (const char* path : {"D:\\W\\a.jpg",
+                             "D:\\W\\b.bmp",
+                             "D:\\W\\S\\c.jpg",
+                             "D:\\W\\S\\T\\d.gif",
+                             "D:\\W\\S\\T\\f.jpg",
                              "D:\\W\\U\\e.jpg"}) {
         makeFile(path);
     }
     app.state.sourceFolder = "D:\\W";
     loadPictureSource(app);
-    EXPECT_EQ(list(), (std::vector<Text>{"D:\\W\\a.jpg", "D:\\W\\S\\c.jpg", "D:\\W\\S\\T\\f.jpg", "D:\\W\\U\\e.jpg",
-                                         "D:\\W\\S\\T\\d.gif", "D:\\W\\b.bmp"}));
+    EXPECT_EQ(list(),
+              (std::vector<Text>{"D:\\W\\a.jpg",
+                                 "D:\\W\\S\\c.jpg",
+                                 "D:\\W\\S\\T\\f.jpg",
+                                 "D:\\W\\U\\e.jpg",
+                                 "D:\\W\\S\\T\\d.gif",
+                                 "D:\\W\\b.bmp"}));
     EXPECT_EQ(app.state.sourceFolder, "D:\\W\\");
 }
 
@@ -53,14 +59,20 @@ TEST_F(PicturesTest, ScanTakesAllJpegsOfTheTreeThenGifsThenBitmaps)
 TEST_F(PicturesTest, ScanMatchesExtensionsOnlyAndSkipsDotFolders)
 {
     SKIP_ON_WINDOWS();
-    for (const char* path : {"D:\\W\\UP.JPG", "D:\\W\\Mixed.Gif", "D:\\W\\.hidden.bmp", "D:\\W\\photo.jpeg",
-                             "D:\\W\\anim.png", "D:\\W\\x.jpg.txt", "D:\\W\\.git\\inside.jpg", "D:\\W\\图片\\表.jpg"}) {
+    for (const char* path : {"D:\\W\\UP.JPG",
+                             "D:\\W\\Mixed.Gif",
+                             "D:\\W\\.hidden.bmp",
+                             "D:\\W\\photo.jpeg",
+                             "D:\\W\\anim.png",
+                             "D:\\W\\x.jpg.txt",
+                             "D:\\W\\.git\\inside.jpg",
+                             "D:\\W\\图片\\表.jpg"}) {
         makeFile(path);
     }
     app.state.sourceFolder = "D:\\W\\";  // a trailing backslash is kept as it is
     loadPictureSource(app);
-    EXPECT_EQ(list(), (std::vector<Text>{"D:\\W\\UP.JPG", "D:\\W\\图片\\表.jpg", "D:\\W\\Mixed.Gif",
-                                         "D:\\W\\.hidden.bmp"}));
+    EXPECT_EQ(list(),
+              (std::vector<Text>{"D:\\W\\UP.JPG", "D:\\W\\图片\\表.jpg", "D:\\W\\Mixed.Gif", "D:\\W\\.hidden.bmp"}));
 
     app.state.sourceFolder = "D:\\nowhere";
     loadPictureSource(app);
@@ -136,8 +148,11 @@ TEST_F(PicturesTest, SteppingWrapsAtBothEnds)
         void (*step)(App&);
         const char* status;
     } steps[] = {
-        {stepUp, "6－1 p1.jpg"},   {stepUp, "6－2 p2.jpg"},   {stepDown, "6－1 p1.jpg"},
-        {stepDown, "6－6 p6.jpg"}, {stepUp, "6－1 p1.jpg"},
+        {stepUp, "6－1 p1.jpg"},
+        {stepUp, "6－2 p2.jpg"},
+        {stepDown, "6－1 p1.jpg"},
+        {stepDown, "6－6 p6.jpg"},
+        {stepUp, "6－1 p1.jpg"},
     };
     for (const auto& s : steps) {
         s.step(app);

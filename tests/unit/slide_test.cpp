@@ -26,8 +26,14 @@ TEST_F(SlideTest, TheUpcomingPictureMovesAPixelATickAndWrapsBeforeTheRightEdge)
         int left;
         bool greeting;
     } steps[] = {
-        {1, 1, true}, {189, 189, true}, {190, 190, false}, {191, 191, false}, {192, -192, false},
-        {192 + 192, 0, false}, {192 + 383, 191, false}, {192 + 384, -192, false},
+        {1, 1, true},
+        {189, 189, true},
+        {190, 190, false},
+        {191, 191, false},
+        {192, -192, false},
+        {192 + 192, 0, false},
+        {192 + 383, 191, false},
+        {192 + 384, -192, false},
     };
     int done = 0;
     for (const auto& step : steps) {

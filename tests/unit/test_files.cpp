@@ -17,18 +17,21 @@ FilesUnderTest makePosix(const fs::path& folder)
     auto files = std::make_unique<posix::PosixFiles>(folder);
     auto* raw = files.get();
     fs::create_directories(raw->hostPath("D:\\t"));
-    return {std::move(files), "D:\\t",
+    return {std::move(files),
+            "D:\\t",
             [raw](const Text& path) { fs::create_directory(raw->hostPath(path)); },
             [raw](const Text& path) {
-                fs::permissions(raw->hostPath(path), fs::perms::owner_write | fs::perms::group_write |
-                                                         fs::perms::others_write, fs::perm_options::remove);
+                fs::permissions(raw->hostPath(path),
+                                fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                                fs::perm_options::remove);
             }};
 }
 
 #ifdef _WIN32
 FilesUnderTest makeWin32(const fs::path& folder)
 {
-    return {std::make_unique<win32::Win32Files>(), folder.string(),
+    return {std::make_unique<win32::Win32Files>(),
+            folder.string(),
             [](const Text& path) { CreateDirectoryA(path.c_str(), nullptr); },
             [](const Text& path) { SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_READONLY); }};
 }

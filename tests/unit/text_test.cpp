@@ -29,10 +29,10 @@ TEST(TextTest, CharactersAreOneByteOrALeadByteAndAnyTrail)
     } cases[] = {
         {"a\\", 0, 1},
         {"a\\", 1, 1},
-        {"表", 0, 2},                       // 0xB1 0xED
-        {bytes({0xDE, 0x5C}), 0, 2},        // a trail byte that is a backslash
-        {bytes({0x81, 0x2E, 'j'}), 0, 2},   // or a dot
-        {bytes({'x', 0xB1}), 1, 1},         // a lead byte at the end stands alone
+        {"表", 0, 2},                      // 0xB1 0xED
+        {bytes({0xDE, 0x5C}), 0, 2},       // a trail byte that is a backslash
+        {bytes({0x81, 0x2E, 'j'}), 0, 2},  // or a dot
+        {bytes({'x', 0xB1}), 1, 1},        // a lead byte at the end stands alone
     };
     for (const auto& c : cases) EXPECT_EQ(characterSize(c.text, c.at), c.size) << c.text << " at " << c.at;
 }
@@ -74,7 +74,12 @@ TEST(TextTest, NumbersBecomeText)
         double value;
         const char* text;
     } reals[] = {
-        {3.0, "3"}, {0.5, "0.5"}, {-2.25, "-2.25"}, {1.0 / 3.0, "0.3333333333333"}, {1e20, "1e+20"}, {123456.0, "123456"},
+        {3.0, "3"},
+        {0.5, "0.5"},
+        {-2.25, "-2.25"},
+        {1.0 / 3.0, "0.3333333333333"},
+        {1e20, "1e+20"},
+        {123456.0, "123456"},
     };
     for (const auto& r : reals) EXPECT_EQ(realToText(r.value), r.text) << r.value;
 }
@@ -89,11 +94,11 @@ TEST(TextTest, TextBecomesNumberAfterFullWidthFormsAreFolded)
         {"  -7.5xyz", -7.5},
         {"abc", 0},
         {"", 0},
-        {"１２３", 123},          // full-width digits
-        {"－４", -4},             // full-width minus
-        {"＋２.５", 2.5},         // full-width plus
-        {"　９", 9},              // ideographic space is white space
-        {"１Ｅ２", 100},          // full-width letter E as exponent
+        {"１２３", 123},   // full-width digits
+        {"－４", -4},      // full-width minus
+        {"＋２.５", 2.5},  // full-width plus
+        {"　９", 9},       // ideographic space is white space
+        {"１Ｅ２", 100},   // full-width letter E as exponent
         {"3e", 3},
         {"二", 0},
     };

@@ -65,8 +65,9 @@ TEST_F(WallpaperTest, BitmapLayoutMatchesDjpegForWidthsOneToFour)
         const std::array<std::uint8_t, 54> headers = bmpHeaders(width, 3);
         EXPECT_TRUE(std::equal(headers.begin(), headers.end(), bmp.begin()));
         // Every header field, spelled out.
-        const Bytes expected{'B', 'M', static_cast<std::uint8_t>(54 + 3 * stride), 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0,
-                             40, 0, 0, 0, static_cast<std::uint8_t>(width), 0, 0, 0, 3, 0, 0, 0, 1, 0, 24, 0};
+        const Bytes expected{
+            'B', 'M', static_cast<std::uint8_t>(54 + 3 * stride), 0, 0, 0, 0, 0, 0, 0, 54, 0, 0,  0, 40, 0,
+            0,   0,   static_cast<std::uint8_t>(width),           0, 0, 0, 3, 0, 0, 0, 1,  0, 24, 0};
         EXPECT_TRUE(std::equal(expected.begin(), expected.end(), bmp.begin()));
         EXPECT_TRUE(std::all_of(bmp.begin() + 30, bmp.begin() + 54, [](std::uint8_t b) { return b == 0; }));
         EXPECT_EQ(pixelRows(bmp), pixelRows(fixture("w" + std::to_string(width) + ".bmp")));

@@ -49,7 +49,6 @@ private:
     HHOOK hook_;
 };
 
-
 // Takes a quit message off this thread's queue, so that one left behind fails only its own test.
 bool quitLeftBehind()
 {

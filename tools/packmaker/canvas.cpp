@@ -7,17 +7,32 @@
 
 namespace packmaker {
 
-Colour operator+(Colour a, Colour b) { return {a.r + b.r, a.g + b.g, a.b + b.b}; }
-Colour operator-(Colour a, Colour b) { return {a.r - b.r, a.g - b.g, a.b - b.b}; }
-Colour operator*(Colour a, double k) { return {a.r * k, a.g * k, a.b * k}; }
-Colour operator*(Colour a, Colour b) { return {a.r * b.r, a.g * b.g, a.b * b.b}; }
+Colour operator+(Colour a, Colour b)
+{
+    return {a.r + b.r, a.g + b.g, a.b + b.b};
+}
+Colour operator-(Colour a, Colour b)
+{
+    return {a.r - b.r, a.g - b.g, a.b - b.b};
+}
+Colour operator*(Colour a, double k)
+{
+    return {a.r * k, a.g * k, a.b * k};
+}
+Colour operator*(Colour a, Colour b)
+{
+    return {a.r * b.r, a.g * b.g, a.b * b.b};
+}
 
 Colour hex(std::uint32_t rrggbb)
 {
     return {((rrggbb >> 16) & 0xFF) / 255.0, ((rrggbb >> 8) & 0xFF) / 255.0, (rrggbb & 0xFF) / 255.0};
 }
 
-Colour mix(Colour a, Colour b, double t) { return a + (b - a) * t; }
+Colour mix(Colour a, Colour b, double t)
+{
+    return a + (b - a) * t;
+}
 
 Colour screen(Colour base, Colour light)
 {
@@ -25,7 +40,10 @@ Colour screen(Colour base, Colour light)
     return {one(base.r, light.r), one(base.g, light.g), one(base.b, light.b)};
 }
 
-double clamp01(double x) { return x < 0 ? 0 : (x > 1 ? 1 : x); }
+double clamp01(double x)
+{
+    return x < 0 ? 0 : (x > 1 ? 1 : x);
+}
 
 double smoothstep(double edge0, double edge1, double x)
 {
@@ -33,9 +51,15 @@ double smoothstep(double edge0, double edge1, double x)
     return t * t * (3 - 2 * t);
 }
 
-double mixd(double a, double b, double t) { return a + (b - a) * t; }
+double mixd(double a, double b, double t)
+{
+    return a + (b - a) * t;
+}
 
-double fract(double x) { return x - std::floor(x); }
+double fract(double x)
+{
+    return x - std::floor(x);
+}
 
 double expDet(double x)
 {
@@ -69,7 +93,10 @@ double sinDet(double x)
     return r * sum;
 }
 
-double cosDet(double x) { return sinDet(x + kPi / 2); }
+double cosDet(double x)
+{
+    return sinDet(x + kPi / 2);
+}
 
 Colour ramp(const std::vector<Stop>& stops, double t)
 {
@@ -111,18 +138,29 @@ double gradientDot(std::int32_t ix, std::int32_t iy, std::uint32_t seed, double 
 {
     constexpr double d = 0.70710678118654752440;
     switch (hash(ix, iy, seed) & 7) {
-    case 0: return dx;
-    case 1: return -dx;
-    case 2: return dy;
-    case 3: return -dy;
-    case 4: return d * (dx + dy);
-    case 5: return d * (dx - dy);
-    case 6: return d * (-dx + dy);
-    default: return d * (-dx - dy);
+    case 0:
+        return dx;
+    case 1:
+        return -dx;
+    case 2:
+        return dy;
+    case 3:
+        return -dy;
+    case 4:
+        return d * (dx + dy);
+    case 5:
+        return d * (dx - dy);
+    case 6:
+        return d * (-dx + dy);
+    default:
+        return d * (-dx - dy);
     }
 }
 
-double fade(double t) { return t * t * t * (t * (t * 6 - 15) + 10); }
+double fade(double t)
+{
+    return t * t * t * (t * (t * 6 - 15) + 10);
+}
 
 }  // namespace
 
@@ -169,7 +207,10 @@ std::uint64_t Random::next()
     return z ^ (z >> 31);
 }
 
-double Random::unit() { return (next() >> 11) * (1.0 / 9007199254740992.0); }
+double Random::unit()
+{
+    return (next() >> 11) * (1.0 / 9007199254740992.0);
+}
 
 Canvas::Canvas(int width, int height)
     : width_(width), height_(height), pixels_(static_cast<std::size_t>(width) * height)
@@ -204,8 +245,8 @@ std::vector<std::uint8_t> Canvas::toRgb8(std::uint32_t seed, double grain) const
         for (int x = 0; x < width_; ++x) {
             const Colour& c = at(x, y);
             if (!std::isfinite(c.r) || !std::isfinite(c.g) || !std::isfinite(c.b)) {
-                throw std::runtime_error("a scene drew a pixel that is not a number at " + std::to_string(x) +
-                                         ", " + std::to_string(y));
+                throw std::runtime_error("a scene drew a pixel that is not a number at " + std::to_string(x) + ", " +
+                                         std::to_string(y));
             }
             const double g = grain * (hashUnit(x, y, seed) + hashUnit(x, y, seed + 1) - 1);
             const double channels[3] = {c.r, c.g, c.b};

@@ -7,8 +7,7 @@
 
 namespace packmaker {
 
-std::vector<std::uint8_t> encodeJpeg(const std::vector<std::uint8_t>& rgb, int width, int height,
-                                     int quality)
+std::vector<std::uint8_t> encodeJpeg(const std::vector<std::uint8_t>& rgb, int width, int height, int quality)
 {
     jpeg_compress_struct encoder{};
     jpeg_error_mgr errors{};

@@ -6,7 +6,6 @@
 
 namespace packmaker {
 
-std::vector<std::uint8_t> encodeJpeg(const std::vector<std::uint8_t>& rgb, int width, int height,
-                                     int quality);
+std::vector<std::uint8_t> encodeJpeg(const std::vector<std::uint8_t>& rgb, int width, int height, int quality);
 
 }  // namespace packmaker

@@ -81,8 +81,12 @@ std::vector<std::uint8_t> musicPack()
         for (const std::string& name : midi.instruments) {
             instruments += (instruments.empty() ? "" : ", ") + name;
         }
-        std::printf("  %-15s %-30s %5.1f s %6zu bytes  %s\n", tune.file.c_str(), tune.title.c_str(), midi.seconds,
-                    midi.bytes.size(), instruments.c_str());
+        std::printf("  %-15s %-30s %5.1f s %6zu bytes  %s\n",
+                    tune.file.c_str(),
+                    tune.title.c_str(),
+                    midi.seconds,
+                    midi.bytes.size(),
+                    instruments.c_str());
         zip.addFile("yy/" + tune.file, midi.bytes);
     }
     return zip.finish();

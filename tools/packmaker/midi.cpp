@@ -37,8 +37,14 @@ struct Line {
     throw std::runtime_error(where + ": " + what);
 }
 
-std::uint32_t barTicks(Meter m) { return static_cast<std::uint32_t>(m.beats) * 4 * kQuarter / m.unit; }
-std::uint32_t beatTicks(Meter m) { return 4 * kQuarter / static_cast<std::uint32_t>(m.unit); }
+std::uint32_t barTicks(Meter m)
+{
+    return static_cast<std::uint32_t>(m.beats) * 4 * kQuarter / m.unit;
+}
+std::uint32_t beatTicks(Meter m)
+{
+    return 4 * kQuarter / static_cast<std::uint32_t>(m.unit);
+}
 
 std::vector<std::string> tokensOf(const std::string& text)
 {
@@ -52,17 +58,20 @@ std::vector<std::string> tokensOf(const std::string& text)
 
 const Instrument& instrumentNamed(std::string_view name, const std::string& where)
 {
-#define JINGX_INSTRUMENT(id) {#id, gm::id}
+#define JINGX_INSTRUMENT(id)                                                                                           \
+    {                                                                                                                  \
+#id, gm::id                                                                                                    \
+    }
     static const std::pair<std::string_view, Instrument> all[] = {
-        JINGX_INSTRUMENT(Piano), JINGX_INSTRUMENT(Harpsichord), JINGX_INSTRUMENT(Celesta),
-        JINGX_INSTRUMENT(MusicBox), JINGX_INSTRUMENT(ChurchOrgan), JINGX_INSTRUMENT(Accordion),
+        JINGX_INSTRUMENT(Piano),       JINGX_INSTRUMENT(Harpsichord),  JINGX_INSTRUMENT(Celesta),
+        JINGX_INSTRUMENT(MusicBox),    JINGX_INSTRUMENT(ChurchOrgan),  JINGX_INSTRUMENT(Accordion),
         JINGX_INSTRUMENT(NylonGuitar), JINGX_INSTRUMENT(AcousticBass), JINGX_INSTRUMENT(Violin),
-        JINGX_INSTRUMENT(Cello), JINGX_INSTRUMENT(Contrabass), JINGX_INSTRUMENT(Pizzicato),
-        JINGX_INSTRUMENT(Harp), JINGX_INSTRUMENT(Strings), JINGX_INSTRUMENT(SlowStrings),
-        JINGX_INSTRUMENT(Trumpet), JINGX_INSTRUMENT(FrenchHorn), JINGX_INSTRUMENT(Oboe),
-        JINGX_INSTRUMENT(EnglishHorn), JINGX_INSTRUMENT(Bassoon), JINGX_INSTRUMENT(Clarinet),
-        JINGX_INSTRUMENT(Flute), JINGX_INSTRUMENT(Recorder), JINGX_INSTRUMENT(PanFlute),
-        JINGX_INSTRUMENT(Shakuhachi), JINGX_INSTRUMENT(Koto), JINGX_INSTRUMENT(Fiddle),
+        JINGX_INSTRUMENT(Cello),       JINGX_INSTRUMENT(Contrabass),   JINGX_INSTRUMENT(Pizzicato),
+        JINGX_INSTRUMENT(Harp),        JINGX_INSTRUMENT(Strings),      JINGX_INSTRUMENT(SlowStrings),
+        JINGX_INSTRUMENT(Trumpet),     JINGX_INSTRUMENT(FrenchHorn),   JINGX_INSTRUMENT(Oboe),
+        JINGX_INSTRUMENT(EnglishHorn), JINGX_INSTRUMENT(Bassoon),      JINGX_INSTRUMENT(Clarinet),
+        JINGX_INSTRUMENT(Flute),       JINGX_INSTRUMENT(Recorder),     JINGX_INSTRUMENT(PanFlute),
+        JINGX_INSTRUMENT(Shakuhachi),  JINGX_INSTRUMENT(Koto),         JINGX_INSTRUMENT(Fiddle),
     };
 #undef JINGX_INSTRUMENT
     for (const auto& [id, instrument] : all) {
@@ -111,7 +120,12 @@ bool readLength(std::string_view token, std::size_t& pos, std::uint32_t& length)
 int loudness(std::string_view token)
 {
     static const std::map<std::string_view, int> levels = {
-        {"pp", 40}, {"p", 54}, {"mp", 68}, {"mf", 82}, {"f", 96}, {"ff", 110},
+        {"pp", 40},
+        {"p", 54},
+        {"mp", 68},
+        {"mf", 82},
+        {"f", 96},
+        {"ff", 110},
     };
     const auto it = levels.find(token);
     return it == levels.end() ? -1 : it->second;
@@ -235,14 +249,23 @@ struct Chord {
 Chord chordNamed(std::string_view symbol, const std::string& where)
 {
     static const std::map<std::string_view, std::vector<int>> qualities = {
-        {"", {0, 4, 7}},       {"m", {0, 3, 7}},    {"7", {0, 4, 7, 10}},  {"m7", {0, 3, 7, 10}},
-        {"maj7", {0, 4, 7, 11}}, {"dim", {0, 3, 6}}, {"aug", {0, 4, 8}},    {"sus2", {0, 2, 7}},
-        {"sus4", {0, 5, 7}},   {"6", {0, 4, 7, 9}}, {"5", {0, 7}},
+        {"", {0, 4, 7}},
+        {"m", {0, 3, 7}},
+        {"7", {0, 4, 7, 10}},
+        {"m7", {0, 3, 7, 10}},
+        {"maj7", {0, 4, 7, 11}},
+        {"dim", {0, 3, 6}},
+        {"aug", {0, 4, 8}},
+        {"sus2", {0, 2, 7}},
+        {"sus4", {0, 5, 7}},
+        {"6", {0, 4, 7, 9}},
+        {"5", {0, 7}},
     };
     std::size_t pos = 0;
     const int root = readPitchClass(symbol, pos, where);
     const std::size_t slash = symbol.find('/');
-    const auto quality = qualities.find(symbol.substr(pos, slash == std::string_view::npos ? symbol.npos : slash - pos));
+    const auto quality =
+        qualities.find(symbol.substr(pos, slash == std::string_view::npos ? symbol.npos : slash - pos));
     if (quality == qualities.end()) {
         fail(where, "unknown chord '" + std::string(symbol) + "'");
     }
@@ -297,9 +320,10 @@ std::vector<Chord> parseChart(const std::string& text, Meter meter, std::uint32_
             for (const std::string& item : current) {
                 const std::size_t colon = item.find(':');
                 const std::string symbol = item.substr(0, colon);
-                const std::uint32_t length = colon == std::string::npos
-                                                 ? share
-                                                 : static_cast<std::uint32_t>(std::stoi(item.substr(colon + 1))) * beatTicks(meter);
+                const std::uint32_t length =
+                    colon == std::string::npos
+                        ? share
+                        : static_cast<std::uint32_t>(std::stoi(item.substr(colon + 1))) * beatTicks(meter);
                 if (symbol != "-") {
                     Chord chord = chordNamed(symbol, at);
                     chord.start = tick;
@@ -332,8 +356,8 @@ std::vector<int> voicing(const Chord& chord, int low)
     return pitches;
 }
 
-void accompany(const std::vector<Chord>& chords, Pattern pattern, Meter meter, std::uint32_t barOrigin,
-               Line& chordLine, Line* bassLine)
+void accompany(const std::vector<Chord>& chords, Pattern pattern, Meter meter, std::uint32_t barOrigin, Line& chordLine,
+               Line* bassLine)
 {
     const std::uint32_t bar = barTicks(meter);
     const std::uint32_t beat = beatTicks(meter);
@@ -435,7 +459,8 @@ void accompany(const std::vector<Chord>& chords, Pattern pattern, Meter meter, s
 // where the new one begins, and drop what that leaves too short to sound.
 void separateRepeats(Line& line)
 {
-    std::stable_sort(line.notes.begin(), line.notes.end(), [](const Note& a, const Note& b) { return a.start < b.start; });
+    std::stable_sort(
+        line.notes.begin(), line.notes.end(), [](const Note& a, const Note& b) { return a.start < b.start; });
     std::map<int, std::size_t> lastOf;
     for (std::size_t i = 0; i < line.notes.size(); ++i) {
         const auto it = lastOf.find(line.notes[i].pitch);
@@ -522,7 +547,10 @@ private:
 };
 
 // Shortens melody notes a little, as a player breathes or lifts the bow between notes.
-std::uint32_t sounding(std::uint32_t length) { return length - std::clamp<std::uint32_t>(length / 8, 12, 60); }
+std::uint32_t sounding(std::uint32_t length)
+{
+    return length - std::clamp<std::uint32_t>(length / 8, 12, 60);
+}
 
 struct Channel {
     std::string name;
@@ -553,7 +581,8 @@ MidiFile makeMidi(const Tune& tune)
         }
         pickup = parsed.pickup;
         musicEnd = std::max(musicEnd, parsed.line.end);
-        channels.push_back({voice.name, voice.instrument, std::move(parsed.line), voice.volume, voice.pan, voice.pedal, true});
+        channels.push_back(
+            {voice.name, voice.instrument, std::move(parsed.line), voice.volume, voice.pan, voice.pedal, true});
     }
     if (tune.accompaniment) {
         const Accompaniment& a = *tune.accompaniment;
@@ -593,12 +622,20 @@ MidiFile makeMidi(const Tune& tune)
     for (int u = meter.unit; u > 1; u >>= 1) {
         ++unitPower;
     }
-    conductor.meta(0, 0x58, {static_cast<std::uint8_t>(meter.beats), static_cast<std::uint8_t>(unitPower),
-                             static_cast<std::uint8_t>(clocksPerClick), 8});
+    conductor.meta(0,
+                   0x58,
+                   {static_cast<std::uint8_t>(meter.beats),
+                    static_cast<std::uint8_t>(unitPower),
+                    static_cast<std::uint8_t>(clocksPerClick),
+                    8});
     auto tempoAt = [&](std::uint32_t tick, std::uint32_t percent) {
-        const auto micros = static_cast<std::uint32_t>(60'000'000ull * 100 / (static_cast<std::uint64_t>(tune.tempo) * percent));
-        conductor.meta(tick, 0x51, {static_cast<std::uint8_t>(micros >> 16), static_cast<std::uint8_t>(micros >> 8),
-                                    static_cast<std::uint8_t>(micros)});
+        const auto micros =
+            static_cast<std::uint32_t>(60'000'000ull * 100 / (static_cast<std::uint64_t>(tune.tempo) * percent));
+        conductor.meta(tick,
+                       0x51,
+                       {static_cast<std::uint8_t>(micros >> 16),
+                        static_cast<std::uint8_t>(micros >> 8),
+                        static_cast<std::uint8_t>(micros)});
     };
     tempoAt(0, 100);
     const std::uint32_t ritardando = std::min(musicEnd, static_cast<std::uint32_t>(tune.ritardandoBars) * bar);
@@ -727,7 +764,8 @@ double midiSeconds(std::span<const std::uint8_t> smf)
                 const std::uint32_t length = varLength();
                 need(length);
                 if (type == 0x51 && length == 3) {
-                    tempos.emplace_back(tick, static_cast<std::uint32_t>(smf[pos] << 16 | smf[pos + 1] << 8 | smf[pos + 2]));
+                    tempos.emplace_back(tick,
+                                        static_cast<std::uint32_t>(smf[pos] << 16 | smf[pos + 1] << 8 | smf[pos + 2]));
                 }
                 pos += length;
                 ended = type == 0x2F;

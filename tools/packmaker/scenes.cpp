@@ -9,9 +9,15 @@ namespace {
 
 // Share of a pixel that lies on the positive side of an edge, `distance` away from its centre:
 // a one-pixel ramp instead of a hard step, which is what keeps silhouettes from stair-stepping.
-double coverage(double distance, double pixel) { return smoothstep(-pixel, pixel, distance); }
+double coverage(double distance, double pixel)
+{
+    return smoothstep(-pixel, pixel, distance);
+}
 
-double aspectOf(const Canvas& canvas) { return static_cast<double>(canvas.width()) / canvas.height(); }
+double aspectOf(const Canvas& canvas)
+{
+    return static_cast<double>(canvas.width()) / canvas.height();
+}
 
 // Crest heights (v of the skyline) for every column, sampled `across` times per pixel so that
 // steep tree tips still get smooth edges when the columns are averaged.
@@ -36,7 +42,10 @@ double below(const std::vector<double>& table, int across, int column, double v,
     return sum / across;
 }
 
-int columnOf(double u, double pixel) { return static_cast<int>(std::floor(u / pixel)); }
+int columnOf(double u, double pixel)
+{
+    return static_cast<int>(std::floor(u / pixel));
+}
 
 // A stand of conifers along a skyline. Two interleaved rows, each tree with its own place,
 // width and height, so no regular saw-tooth shows; the density noise thins them into patches.
@@ -77,8 +86,12 @@ Canvas dawnMountains(int width, int height)
     const double sunV = 0.585;
 
     const std::vector<Stop> sky = {
-        {0.00, hex(0x1c2350)}, {0.20, hex(0x3f4482)}, {0.38, hex(0x8f7bb0)},
-        {0.50, hex(0xe2a1ab)}, {0.60, hex(0xffcc9c)}, {0.68, hex(0xffe6c0)},
+        {0.00, hex(0x1c2350)},
+        {0.20, hex(0x3f4482)},
+        {0.38, hex(0x8f7bb0)},
+        {0.50, hex(0xe2a1ab)},
+        {0.60, hex(0xffcc9c)},
+        {0.68, hex(0xffe6c0)},
     };
     const Colour sunLight = hex(0xffd9a8);
 
@@ -134,8 +147,8 @@ Canvas dawnMountains(int width, int height)
         Colour c = ramp(sky, v);
         // Thin strata of cloud, lit pink far from the sun and gold close to it.
         const double strata = fbm(u * 1.8, v * 9.0, 3, 6);
-        const double cloud = smoothstep(0.08, 0.55, strata) * smoothstep(0.06, 0.2, v) *
-                             (1 - smoothstep(0.40, 0.55, v));
+        const double cloud =
+            smoothstep(0.08, 0.55, strata) * smoothstep(0.06, 0.2, v) * (1 - smoothstep(0.40, 0.55, v));
         c = mix(c, mix(hex(0xd48fae), hex(0xffd6b0), clamp01(glow * 1.6)), 0.55 * cloud);
         c = screen(c, sunLight * glow);
         const double disk = 1 - smoothstep(0.028 - pixel, 0.028 + pixel, std::sqrt(d2));
@@ -183,8 +196,12 @@ Canvas sunsetLake(int width, int height)
     const double sunV = 0.585;
 
     const std::vector<Stop> sky = {
-        {0.00, hex(0x131a40)}, {0.16, hex(0x34295c)}, {0.32, hex(0x823d6c)},
-        {0.45, hex(0xd4605c)}, {0.54, hex(0xf39a55)}, {0.60, hex(0xffd27e)},
+        {0.00, hex(0x131a40)},
+        {0.16, hex(0x34295c)},
+        {0.32, hex(0x823d6c)},
+        {0.45, hex(0xd4605c)},
+        {0.54, hex(0xf39a55)},
+        {0.60, hex(0xffd27e)},
     };
 
     // Far shores: a wooded range on the left, a low one on the right, a gap for the sun.
@@ -208,8 +225,8 @@ Canvas sunsetLake(int width, int height)
 
         Colour c = ramp(sky, v);
         const double streaks = fbm(u * 1.1 + 3.0, v * 7.0, 31, 6);
-        const double cloud = smoothstep(0.0, 0.5, streaks) * smoothstep(0.05, 0.15, v) *
-                             (1 - smoothstep(0.42, 0.53, v));
+        const double cloud =
+            smoothstep(0.0, 0.5, streaks) * smoothstep(0.05, 0.15, v) * (1 - smoothstep(0.42, 0.53, v));
         const double lit = clamp01(0.3 + 0.9 * expDet(-d2 / 0.12) + 0.5 * (v - 0.1));
         const Colour cloudColour = mix(hex(0x43285a), mix(hex(0xff7a5c), hex(0xffcf8f), clamp01(glow)), lit);
         c = mix(c, cloudColour, 0.85 * cloud);
@@ -234,8 +251,11 @@ Canvas sunsetLake(int width, int height)
         const bool left = i < 34;
         const double foot = left ? random.range(-0.02, 0.42) : aspect - random.range(-0.02, 0.22);
         const double nearEdge = left ? 1 - foot / 0.45 : 1 - (aspect - foot) / 0.25;
-        reeds.push_back({foot, random.range(0.08, 0.16) + 0.18 * nearEdge * random.unit(),
-                         random.range(-0.05, 0.06), random.range(0.0018, 0.0032), random.unit() < 0.3});
+        reeds.push_back({foot,
+                         random.range(0.08, 0.16) + 0.18 * nearEdge * random.unit(),
+                         random.range(-0.05, 0.06),
+                         random.range(0.0018, 0.0032),
+                         random.unit() < 0.3});
     }
 
     canvas.paint([&](double u, double v, double pixel) {
@@ -292,8 +312,11 @@ Canvas starryHills(int width, int height)
     const double aspect = aspectOf(canvas);
 
     const std::vector<Stop> sky = {
-        {0.00, hex(0x03050e)}, {0.35, hex(0x081029)}, {0.60, hex(0x122148)},
-        {0.76, hex(0x22335d)}, {0.84, hex(0x3a4470)},
+        {0.00, hex(0x03050e)},
+        {0.35, hex(0x081029)},
+        {0.60, hex(0x122148)},
+        {0.76, hex(0x22335d)},
+        {0.84, hex(0x3a4470)},
     };
     // The Milky Way rises from the lower left toward the upper right.
     const double axisU = aspect * 0.52;
@@ -326,8 +349,8 @@ Canvas starryHills(int width, int height)
         const double halo = expDet(-d * d / (2 * 0.17 * 0.17));
         const double clouds = 0.45 + 0.55 * (0.5 + 0.5 * fbm(s * 3.0, d * 7.0, 65, 6));
         const double rift = d - 0.012 + 0.02 * fbm(s * 2.5, 1.5, 69, 4);
-        const double lane = smoothstep(-0.25, 0.35, fbm(s * 1.6, d * 5.0 + 3, 66, 5)) *
-                            expDet(-rift * rift / (2 * 0.014 * 0.014));
+        const double lane =
+            smoothstep(-0.25, 0.35, fbm(s * 1.6, d * 5.0 + 3, 66, 5)) * expDet(-rift * rift / (2 * 0.014 * 0.014));
         const double band = (0.26 * core * clouds + 0.07 * halo * clouds) * (1 - 0.85 * lane);
         c = screen(c, mix(hex(0x9db0e6), hex(0xf2dcc4), core * clouds) * band);
 
@@ -345,7 +368,8 @@ Canvas starryHills(int width, int height)
         const Colour farHill = mix(hex(0x1d2848), hex(0x0c1226), smoothstep(0.0, 0.06, farDepth));
         c = mix(c, farHill, farInside);
         const double nearInside = below(nearHill, across, column, v, pixel);
-        const double rim = expDet(-std::max(0.0, v - nearHill[static_cast<std::size_t>(column) * across]) / (1.5 * pixel));
+        const double rim =
+            expDet(-std::max(0.0, v - nearHill[static_cast<std::size_t>(column) * across]) / (1.5 * pixel));
         c = mix(c, mix(hex(0x05070d), hex(0x1a2340), 0.6 * rim), nearInside);
         return c;
     });
@@ -406,7 +430,8 @@ Canvas starryHills(int width, int height)
             const double roofs = coverage(halfWidth + 0.005 - du, pixel) * coverage(v - roofLine, pixel) *
                                  coverage(ground - wall + pixel - v, pixel);
             const double chimney = coverage(0.003 - std::fabs(u - cabinU - 0.011), pixel) *
-                                   coverage(v - (ground - wall - roof - 0.002), pixel) * coverage(ground - wall - v, pixel);
+                                   coverage(v - (ground - wall - roof - 0.002), pixel) *
+                                   coverage(ground - wall - v, pixel);
             const double solid = std::max({walls, roofs, chimney});
             const double window = coverage(0.0045 - std::fabs(u - cabinU + 0.008), pixel) *
                                   coverage(0.005 - std::fabs(v - (ground - wall * 0.6)), pixel);
@@ -508,7 +533,9 @@ Canvas softBokeh(int width, int height)
     for (int i = 0; i < 160; ++i) {
         const double t = random.unit();
         const double spread = (random.unit() + random.unit() - 1) * 0.25;
-        canvas.glow(t * aspect, 0.95 - 0.7 * t + spread, random.range(0.8, 2.2) / height,
+        canvas.glow(t * aspect,
+                    0.95 - 0.7 * t + spread,
+                    random.range(0.8, 2.2) / height,
                     hex(0xfff2e2) * random.range(0.15, 0.6));
     }
     for (int y = 0; y < height; ++y) {

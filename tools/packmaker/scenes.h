@@ -12,7 +12,7 @@ Canvas starryHills(int width, int height);    // the Milky Way over dark hills a
 Canvas softBokeh(int width, int height);      // an abstract gradient with out-of-focus lights
 
 // Thumbnail-sized scenes.
-Canvas springMeadow(int width, int height);   // green hills, blue sky, a few clouds
-Canvas moonlitSea(int width, int height);     // a full moon over the sea
+Canvas springMeadow(int width, int height);  // green hills, blue sky, a few clouds
+Canvas moonlitSea(int width, int height);    // a full moon over the sea
 
 }  // namespace packmaker

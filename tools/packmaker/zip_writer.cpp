@@ -44,8 +44,7 @@ std::vector<std::uint8_t> deflateRaw(std::span<const std::uint8_t> data)
 
 std::uint32_t crcOf(std::span<const std::uint8_t> data)
 {
-    return static_cast<std::uint32_t>(
-        crc32(crc32(0, nullptr, 0), data.data(), static_cast<uInt>(data.size())));
+    return static_cast<std::uint32_t>(crc32(crc32(0, nullptr, 0), data.data(), static_cast<uInt>(data.size())));
 }
 
 void put16(std::vector<std::uint8_t>& out, std::uint32_t value)

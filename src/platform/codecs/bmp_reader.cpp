@@ -39,8 +39,7 @@ std::uint32_t le32(const std::uint8_t* p)
 class Channel {
 public:
     Channel() = default;
-    explicit Channel(std::uint32_t mask)
-        : mask_(mask)
+    explicit Channel(std::uint32_t mask) : mask_(mask)
     {
         if (mask != 0) {
             shift_ = std::countr_zero(mask);
@@ -52,8 +51,7 @@ public:
 
     std::uint8_t operator()(std::uint32_t pixel) const
     {
-        if (bits_ == 0)
-            return 0;
+        if (bits_ == 0) return 0;
         // Rounded to the nearest of 256 levels, whether widened (5 bits: 31 -> 255, not 248, so full
         // intensity stays full) or narrowed (10 bits: 1023 -> 255, and 514 -> 128, not 128.5 cut).
         const std::uint64_t value = (pixel & mask_) >> shift_;
@@ -105,8 +103,7 @@ bool validCombination(const Layout& layout)
 
 bool readHeaders(ByteSpan bytes, Layout& layout)
 {
-    if (bytes.size() < kFileHeaderSize + 4)
-        return false;
+    if (bytes.size() < kFileHeaderSize + 4) return false;
     const std::uint8_t* b = bytes.data();
     const std::uint32_t headerSize = le32(b + 14);
     if ((headerSize != kCoreHeaderSize && headerSize < kInfoHeaderSize) || headerSize > bytes.size() - kFileHeaderSize)
@@ -129,22 +126,17 @@ bool readHeaders(ByteSpan bytes, Layout& layout)
         coloursUsed = le32(b + 46);
     }
     // The bound comes first: every size computed from the sides below then fits easily in 64 bits.
-    if (!fitsBound(layout.width, layout.height) || !validCombination(layout))
-        return false;
+    if (!fitsBound(layout.width, layout.height) || !validCombination(layout)) return false;
 
     std::array<std::uint32_t, 4> masks{};  // red, green, blue, alpha
     if (layout.compression == kBitfields || layout.compression == kAlphaBitfields) {
         if (headerSize >= 52) {  // V2 and later carry the masks inside the header, V3 and later alpha too
-            for (std::size_t i = 0; i < 3; ++i)
-                masks[i] = le32(b + 54 + 4 * i);
-            if (headerSize >= 56)
-                masks[3] = le32(b + 66);
+            for (std::size_t i = 0; i < 3; ++i) masks[i] = le32(b + 54 + 4 * i);
+            if (headerSize >= 56) masks[3] = le32(b + 66);
         } else {
             const std::size_t count = layout.compression == kAlphaBitfields ? 4 : 3;
-            if (bytes.size() - tablesAt < 4 * count)
-                return false;
-            for (std::size_t i = 0; i < count; ++i)
-                masks[i] = le32(b + tablesAt + 4 * i);
+            if (bytes.size() - tablesAt < 4 * count) return false;
+            for (std::size_t i = 0; i < count; ++i) masks[i] = le32(b + tablesAt + 4 * i);
             tablesAt += 4 * count;
         }
     } else if (layout.bitsPerPixel == 16) {
@@ -158,8 +150,7 @@ bool readHeaders(ByteSpan bytes, Layout& layout)
     layout.alpha = Channel(masks[3]);
 
     const std::uint32_t pixelOffset = le32(b + 10);
-    if (pixelOffset < tablesAt || pixelOffset >= bytes.size())
-        return false;
+    if (pixelOffset < tablesAt || pixelOffset >= bytes.size()) return false;
     layout.pixelOffset = pixelOffset;
 
     if (layout.bitsPerPixel <= 8) {
@@ -177,7 +168,6 @@ bool readHeaders(ByteSpan bytes, Layout& layout)
     return true;
 }
 
-
 void put(std::uint8_t* bgra, std::int64_t x, Bgra colour)
 {
     std::memcpy(bgra + x * 4, &colour, 4);
@@ -194,8 +184,7 @@ public:
         stride_ = (rowBits + 31) / 32 * 4;
         // The last row's padding may be missing; some writers stop at the last pixel.
         const std::int64_t needed = stride_ * (layout_.height - 1) + (rowBits + 7) / 8;
-        if (needed > static_cast<std::int64_t>(bytes_.size() - layout_.pixelOffset))
-            return false;
+        if (needed > static_cast<std::int64_t>(bytes_.size() - layout_.pixelOffset)) return false;
         width_ = static_cast<int>(layout_.width);
         height_ = static_cast<int>(layout_.height);
         // Some programs write an alpha mask and then leave every alpha byte 0; such a picture is
@@ -206,8 +195,7 @@ public:
 
     bool next(std::uint8_t* bgra) override
     {
-        if (row_ >= height_)
-            return false;
+        if (row_ >= height_) return false;
         const std::int64_t stored = layout_.topDown ? row_ : layout_.height - 1 - row_;
         ++row_;
         const std::uint8_t* row = storedRow(stored);
@@ -224,8 +212,7 @@ public:
             } else {
                 const std::uint32_t pixel = this->pixel(row, x);
                 colour = Bgra{layout_.blue(pixel), layout_.green(pixel), layout_.red(pixel), 255};
-                if (useAlpha_)
-                    colour.a = layout_.alpha(pixel);
+                if (useAlpha_) colour.a = layout_.alpha(pixel);
             }
             put(bgra, x, colour);
         }
@@ -249,8 +236,7 @@ private:
         for (std::int64_t y = 0; y < layout_.height; ++y) {
             const std::uint8_t* row = storedRow(y);
             for (std::int64_t x = 0; x < layout_.width; ++x) {
-                if (layout_.alpha(pixel(row, x)) != 0)
-                    return true;
+                if (layout_.alpha(pixel(row, x)) != 0) return true;
             }
         }
         return false;
@@ -287,8 +273,7 @@ public:
             x += count;
         };
         while (y < layout_.height) {
-            if (end - at < 2)
-                return false;
+            if (end - at < 2) return false;
             const unsigned count = b[at];
             const unsigned code = b[at + 1];
             at += 2;
@@ -305,16 +290,14 @@ public:
                 y = layout_.height;
                 break;
             case 2:  // jump right and up
-                if (end - at < 2)
-                    return false;
+                if (end - at < 2) return false;
                 x += b[at];
                 y += b[at + 1];
                 at += 2;
                 break;
             default: {  // `code` literal indices, padded to an even number of bytes
                 const std::size_t dataBytes = fourBit ? (code + 1) / 2 : code;
-                if (end - at < dataBytes)
-                    return false;
+                if (end - at < dataBytes) return false;
                 keep(code, at, 0);
                 at = std::min(end, at + dataBytes + dataBytes % 2);
                 break;
@@ -329,16 +312,13 @@ public:
 
     bool next(std::uint8_t* bgra) override
     {
-        if (row_ >= height_)
-            return false;
+        if (row_ >= height_) return false;
         const std::int64_t y = layout_.height - 1 - row_++;
-        for (std::int64_t x = 0; x < layout_.width; ++x)
-            put(bgra, x, kTransparent);
+        for (std::int64_t x = 0; x < layout_.width; ++x) put(bgra, x, kTransparent);
         // The stretches are in file order, bottom row first; the rows go out top row first.
         while (unread_ > 0 && stretches_[unread_ - 1].y >= y) {
             const Stretch& s = stretches_[--unread_];
-            if (s.y == y)
-                paint(bgra, s);
+            if (s.y == y) paint(bgra, s);
         }
         return true;
     }
@@ -377,8 +357,7 @@ template <typename Rows>
 std::unique_ptr<RowSource> started(ByteSpan bytes, const Layout& layout)
 {
     auto rows = std::make_unique<Rows>(bytes, layout);
-    if (!rows->start())
-        return nullptr;
+    if (!rows->start()) return nullptr;
     return rows;
 }
 
@@ -387,10 +366,8 @@ std::unique_ptr<RowSource> started(ByteSpan bytes, const Layout& layout)
 std::unique_ptr<RowSource> openBmp(ByteSpan bytes)
 {
     Layout layout;
-    if (!readHeaders(bytes, layout))
-        return nullptr;
-    if (layout.compression == kRle8 || layout.compression == kRle4)
-        return started<RunLengthRows>(bytes, layout);
+    if (!readHeaders(bytes, layout)) return nullptr;
+    if (layout.compression == kRle8 || layout.compression == kRle4) return started<RunLengthRows>(bytes, layout);
     return started<UncompressedRows>(bytes, layout);
 }
 

@@ -20,8 +20,8 @@ BoxScaler::BoxScaler(int sourceWidth, int sourceHeight, int width, int height)
         const std::int64_t from = x * wide, to = (x + 1) * wide;
         for (std::int64_t i = from / w; i < wide && i * w < to; ++i) {
             const std::int64_t overlap = std::min(to, (i + 1) * w) - std::max(from, i * w);
-            columns_.push_back({static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(i),
-                                static_cast<std::uint32_t>(overlap)});
+            columns_.push_back(
+                {static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(i), static_cast<std::uint32_t>(overlap)});
         }
     }
     colours_.resize(static_cast<std::size_t>(sourceWidth) * 3);
@@ -36,12 +36,10 @@ BoxScaler::BoxScaler(int sourceWidth, int sourceHeight, int width, int height)
 // a tall narrow source then costs its own pixels, not its rows times the target width.
 void BoxScaler::addRow(const std::uint8_t* bgra)
 {
-    if (sourceRow_ >= sourceHeight_)
-        return;
+    if (sourceRow_ >= sourceHeight_) return;
     // Over white: transparent parts show white, half-transparent ones lighter.
     for (std::size_t i = 0, k = 0; k < colours_.size(); i += 4, k += 3) {
-        for (int c = 0; c < 3; ++c)
-            colours_[k + c] = overWhite(bgra[i + c], bgra[i + 3]);
+        for (int c = 0; c < 3; ++c) colours_[k + c] = overWhite(bgra[i + c], bgra[i + 3]);
     }
     const std::int64_t h = sourceHeight_, high = image_.height;
     const std::int64_t from = sourceRow_ * high, to = (sourceRow_ + 1) * high;
@@ -56,12 +54,10 @@ void BoxScaler::addRow(const std::uint8_t* bgra)
             continue;
         }
         const auto overlap = static_cast<std::uint64_t>(std::min(to, (j + 1) * h) - std::max(from, j * h));
-        for (std::size_t k = 0; k < colours_.size(); ++k)
-            columnSums_[k] += overlap * colours_[k];
+        for (std::size_t k = 0; k < colours_.size(); ++k) columnSums_[k] += overlap * colours_[k];
         if ((j + 1) * h <= to) {
             finishRow(j);
-            if (whole)
-                wholeRow = j;
+            if (whole) wholeRow = j;
         }
     }
     ++sourceRow_;
@@ -72,15 +68,13 @@ void BoxScaler::finishRow(std::int64_t targetRow)
     for (const Share& share : columns_) {
         const std::uint64_t* from = columnSums_.data() + std::size_t{share.source} * 3;
         std::uint64_t* to = sums_.data() + std::size_t{share.target} * 3;
-        for (int c = 0; c < 3; ++c)
-            to[c] += share.weight * from[c];
+        for (int c = 0; c < 3; ++c) to[c] += share.weight * from[c];
     }
     // Every target pixel gathers weights adding up to source width x source height.
     const std::uint64_t total = static_cast<std::uint64_t>(sourceWidth_) * static_cast<std::uint64_t>(sourceHeight_);
     std::uint8_t* out = image_.bgra.data() + static_cast<std::size_t>(targetRow) * image_.width * 4;
     for (std::size_t k = 0, i = 0; k < sums_.size(); k += 3, i += 4) {
-        for (int c = 0; c < 3; ++c)
-            out[i + c] = static_cast<std::uint8_t>((sums_[k + c] + total / 2) / total);
+        for (int c = 0; c < 3; ++c) out[i + c] = static_cast<std::uint8_t>((sums_[k + c] + total / 2) / total);
     }
     std::fill(sums_.begin(), sums_.end(), 0);
     std::fill(columnSums_.begin(), columnSums_.end(), 0);

@@ -31,9 +31,9 @@ private:
 
     std::int64_t sourceWidth_, sourceHeight_;
     std::vector<Share> columns_;
-    std::vector<std::uint8_t> colours_;  // the current source row over white, 3 bytes a pixel
+    std::vector<std::uint8_t> colours_;      // the current source row over white, 3 bytes a pixel
     std::vector<std::uint64_t> columnSums_;  // the target row being filled, still at the source width
-    std::vector<std::uint64_t> sums_;  // that row reduced to the target width
+    std::vector<std::uint64_t> sums_;        // that row reduced to the target width
     std::int64_t sourceRow_ = 0;
     Image image_;
 };

@@ -33,16 +33,12 @@ bool findFirstFrame(GifFileType* gif, int& transparentIndex)
     transparentIndex = NO_TRANSPARENT_COLOR;
     for (;;) {
         GifRecordType type = UNDEFINED_RECORD_TYPE;
-        if (DGifGetRecordType(gif, &type) == GIF_ERROR)
-            return false;
-        if (type == IMAGE_DESC_RECORD_TYPE)
-            return DGifGetImageDesc(gif) != GIF_ERROR;
-        if (type != EXTENSION_RECORD_TYPE)
-            return false;
+        if (DGifGetRecordType(gif, &type) == GIF_ERROR) return false;
+        if (type == IMAGE_DESC_RECORD_TYPE) return DGifGetImageDesc(gif) != GIF_ERROR;
+        if (type != EXTENSION_RECORD_TYPE) return false;
         int code = 0;
         GifByteType* block = nullptr;
-        if (DGifGetExtension(gif, &code, &block) == GIF_ERROR)
-            return false;
+        if (DGifGetExtension(gif, &code, &block) == GIF_ERROR) return false;
         if (code == GRAPHICS_EXT_FUNC_CODE && block) {
             GraphicsControlBlock control{};
             control.TransparentColor = NO_TRANSPARENT_COLOR;
@@ -50,8 +46,7 @@ bool findFirstFrame(GifFileType* gif, int& transparentIndex)
                 transparentIndex = control.TransparentColor;
         }
         while (block) {
-            if (DGifGetExtensionNext(gif, &block) == GIF_ERROR)
-                return false;
+            if (DGifGetExtensionNext(gif, &block) == GIF_ERROR) return false;
         }
     }
 }
@@ -65,8 +60,7 @@ std::vector<int> interlacedPlaces(int height)
     constexpr int kStep[] = {8, 8, 4, 2};
     int stored = 0;
     for (int pass = 0; pass < 4; ++pass) {
-        for (int y = kStart[pass]; y < height; y += kStep[pass])
-            places[static_cast<std::size_t>(y)] = stored++;
+        for (int y = kStart[pass]; y < height; y += kStep[pass]) places[static_cast<std::size_t>(y)] = stored++;
     }
     return places;
 }
@@ -77,33 +71,28 @@ public:
     ~GifRows() override
     {
         int ignored = 0;
-        if (gif_)
-            DGifCloseFile(gif_, &ignored);
+        if (gif_) DGifCloseFile(gif_, &ignored);
     }
 
     bool start()
     {
         int error = 0;
         gif_ = DGifOpen(&input_, readFromMemory, &error);
-        if (!gif_ || !findFirstFrame(gif_, transparentIndex_))
-            return false;
+        if (!gif_ || !findFirstFrame(gif_, transparentIndex_)) return false;
         const GifImageDesc& frame = gif_->Image;
         colours_ = frame.ColorMap ? frame.ColorMap : gif_->SColorMap;
-        if (!colours_ || !colours_->Colors || !fitsBound(frame.Width, frame.Height))
-            return false;
+        if (!colours_ || !colours_->Colors || !fitsBound(frame.Width, frame.Height)) return false;
 
         // The screen is the picture, and what of the frame lies outside it is cut off, as other
         // viewers do. A screen side of 0 is a writer's omission, not a request for nothing: that side
         // then reaches as far as the frame does.
         const std::int64_t width = gif_->SWidth > 0 ? gif_->SWidth : std::int64_t{frame.Left} + frame.Width;
         const std::int64_t height = gif_->SHeight > 0 ? gif_->SHeight : std::int64_t{frame.Top} + frame.Height;
-        if (!fitsBound(width, height))
-            return false;
+        if (!fitsBound(width, height)) return false;
         width_ = static_cast<int>(width);
         height_ = static_cast<int>(height);
         line_.resize(static_cast<std::size_t>(frame.Width));
-        if (frame.Interlace)
-            places_ = interlacedPlaces(frame.Height);
+        if (frame.Interlace) places_ = interlacedPlaces(frame.Height);
         return true;
     }
 
@@ -111,14 +100,11 @@ public:
     // the screen's background colour too.
     bool next(std::uint8_t* bgra) override
     {
-        if (failed_ || row_ >= height_)
-            return false;
+        if (failed_ || row_ >= height_) return false;
         const GifImageDesc& frame = gif_->Image;
-        for (int x = 0; x < width_; ++x)
-            std::memcpy(bgra + x * 4, &kTransparent, 4);
+        for (int x = 0; x < width_; ++x) std::memcpy(bgra + x * 4, &kTransparent, 4);
         const int frameRow = row_++ - frame.Top;
-        if (frameRow < 0 || frameRow >= frame.Height)
-            return true;
+        if (frameRow < 0 || frameRow >= frame.Height) return true;
         const GifPixelType* line = frameLine(frameRow);
         if (!line) {
             failed_ = true;
@@ -126,8 +112,7 @@ public:
         }
         const int from = std::max(frame.Left, 0);
         const int to = std::min(frame.Left + frame.Width, width_);
-        for (int x = from; x < to; ++x)
-            paint(bgra + x * 4, line[x - frame.Left]);
+        for (int x = from; x < to; ++x) paint(bgra + x * 4, line[x - frame.Left]);
         return true;
     }
 
@@ -137,14 +122,12 @@ private:
     const GifPixelType* frameLine(int frameRow)
     {
         const int width = gif_->Image.Width;
-        if (places_.empty())
-            return DGifGetLine(gif_, line_.data(), width) == GIF_ERROR ? nullptr : line_.data();
+        if (places_.empty()) return DGifGetLine(gif_, line_.data(), width) == GIF_ERROR ? nullptr : line_.data();
         const auto rowBytes = static_cast<std::size_t>(width);
         if (stored_.empty()) {
             for (std::size_t read = 0; read < places_.size(); ++read) {
                 stored_.resize((read + 1) * rowBytes);
-                if (DGifGetLine(gif_, stored_.data() + read * rowBytes, width) == GIF_ERROR)
-                    return nullptr;
+                if (DGifGetLine(gif_, stored_.data() + read * rowBytes, width) == GIF_ERROR) return nullptr;
             }
         }
         return stored_.data() + static_cast<std::size_t>(places_[static_cast<std::size_t>(frameRow)]) * rowBytes;
@@ -152,8 +135,7 @@ private:
 
     void paint(std::uint8_t* out, int index) const
     {
-        if (index == transparentIndex_)
-            return;
+        if (index == transparentIndex_) return;
         // An index past the end of the colour map has no colour; it shows black.
         const GifColorType colour = index < colours_->ColorCount ? colours_->Colors[index] : GifColorType{0, 0, 0};
         out[0] = colour.Blue;
@@ -178,8 +160,7 @@ private:
 std::unique_ptr<RowSource> openGif(ByteSpan bytes)
 {
     auto rows = std::make_unique<GifRows>(bytes);
-    if (!rows->start())
-        return nullptr;
+    if (!rows->start()) return nullptr;
     return rows;
 }
 

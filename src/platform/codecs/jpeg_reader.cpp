@@ -52,15 +52,13 @@ void onProgress(j_common_ptr codec)
 {
     const auto* decoder = reinterpret_cast<j_decompress_ptr>(codec);
     auto* progress = reinterpret_cast<Progress*>(codec->progress);
-    if (decoder->input_scan_number == progress->scan)
-        return;
+    if (decoder->input_scan_number == progress->scan) return;
     progress->scan = decoder->input_scan_number;
     for (int i = 0; i < decoder->comps_in_scan; ++i) {
         const jpeg_component_info* component = decoder->cur_comp_info[i];
         progress->work += std::uint64_t{component->width_in_blocks} * component->height_in_blocks;
     }
-    if (progress->work > kMaxBlockScans || progress->scan > kMaxScans)
-        codec->err->error_exit(codec);
+    if (progress->work > kMaxBlockScans || progress->scan > kMaxScans) codec->err->error_exit(codec);
 }
 
 // A progressive or multi-scan file keeps every coefficient of the picture at full size (128 bytes
@@ -83,8 +81,7 @@ void chooseScale(jpeg_decompress_struct& decoder, int fitWidth, int fitHeight)
             decoder.scale_num = 1;
             decoder.scale_denom = denominator;
             jpeg_calc_output_dimensions(&decoder);
-            if (fitsBox())
-                return;
+            if (fitsBox()) return;
         }
     }
     decoder.scale_num = 1;
@@ -118,8 +115,7 @@ public:
         decoder_.err = jpeg_std_error(&errors_.pub);
         errors_.pub.error_exit = onError;
         errors_.pub.output_message = onOutputMessage;
-        if (setjmp(errors_.jump))
-            return false;
+        if (setjmp(errors_.jump)) return false;
 
         jpeg_create_decompress(&decoder_);
         decoder_.mem->max_memory_to_use = kMaxCodecMemory;
@@ -127,8 +123,7 @@ public:
         decoder_.progress = &progress_.pub;
         jpeg_mem_src(&decoder_, bytes.data(), static_cast<unsigned long>(bytes.size()));
         jpeg_read_header(&decoder_, TRUE);
-        if (!dataCanBeThere(bytes.size()))
-            return false;
+        if (!dataCanBeThere(bytes.size())) return false;
 
         switch (decoder_.jpeg_color_space) {
         case JCS_GRAYSCALE:
@@ -138,8 +133,7 @@ public:
             break;
         case JCS_CMYK:
         case JCS_YCCK:
-            if (use.fullSizeOnly)
-                return false;
+            if (use.fullSizeOnly) return false;
             decoder_.out_color_space = JCS_CMYK;
             cmyk_ = true;
             break;
@@ -150,13 +144,11 @@ public:
             jpeg_calc_output_dimensions(&decoder_);
         } else {
             chooseScale(decoder_, use.fitWidth, use.fitHeight);
-            if (!fitsBound(decoder_.output_width, decoder_.output_height))
-                return false;
+            if (!fitsBound(decoder_.output_width, decoder_.output_height)) return false;
         }
 
         jpeg_start_decompress(&decoder_);
-        if (decoder_.output_components != 4)
-            return false;
+        if (decoder_.output_components != 4) return false;
         width_ = static_cast<int>(decoder_.output_width);
         height_ = static_cast<int>(decoder_.output_height);
         return true;
@@ -167,16 +159,12 @@ public:
     // only turn a good picture into an error.
     bool next(std::uint8_t* bgra) override
     {
-        if (failed_ || decoder_.output_scanline >= decoder_.output_height)
-            return false;
+        if (failed_ || decoder_.output_scanline >= decoder_.output_height) return false;
         failed_ = true;
         row_ = bgra;
-        if (setjmp(errors_.jump))
-            return false;
-        if (jpeg_read_scanlines(&decoder_, &row_, 1) != 1)
-            return false;
-        if (cmyk_)
-            cmykRowToBgra(row_, width_);
+        if (setjmp(errors_.jump)) return false;
+        if (jpeg_read_scanlines(&decoder_, &row_, 1) != 1) return false;
+        if (cmyk_) cmykRowToBgra(row_, width_);
         failed_ = false;
         return true;
     }
@@ -189,8 +177,7 @@ private:
     // A single scan is decoded as it is read, and libjpeg fills in what is missing.
     bool dataCanBeThere(std::size_t size) const
     {
-        if (!decoder_.progressive_mode && decoder_.comps_in_scan == decoder_.num_components)
-            return true;
+        if (!decoder_.progressive_mode && decoder_.comps_in_scan == decoder_.num_components) return true;
         std::uint64_t blocks = 0;
         for (int i = 0; i < decoder_.num_components; ++i)
             blocks += std::uint64_t{decoder_.comp_info[i].width_in_blocks} * decoder_.comp_info[i].height_in_blocks;
@@ -209,11 +196,9 @@ private:
 
 std::unique_ptr<RowSource> openJpeg(ByteSpan bytes, const JpegUse& use)
 {
-    if (bytes.size() > std::numeric_limits<unsigned long>::max())
-        return nullptr;
+    if (bytes.size() > std::numeric_limits<unsigned long>::max()) return nullptr;
     auto rows = std::make_unique<JpegRows>();
-    if (!rows->start(bytes, use))
-        return nullptr;
+    if (!rows->start(bytes, use)) return nullptr;
     return rows;
 }
 

@@ -41,24 +41,19 @@ constexpr std::array<std::uint8_t, 8> kPngMagic{0x89, 'P', 'N', 'G', '\r', '\n',
 constexpr std::array<std::uint8_t, 4> kGifMagic{'G', 'I', 'F', '8'};
 constexpr std::array<std::uint8_t, 2> kBmpMagic{'B', 'M'};
 // Little- and big-endian, classic and BigTIFF.
-constexpr std::array<std::array<std::uint8_t, 4>, 4> kTiffMagics{{
-    {'I', 'I', 42, 0}, {'M', 'M', 0, 42}, {'I', 'I', 43, 0}, {'M', 'M', 0, 43}}};
+constexpr std::array<std::array<std::uint8_t, 4>, 4> kTiffMagics{
+    {{'I', 'I', 42, 0}, {'M', 'M', 0, 42}, {'I', 'I', 43, 0}, {'M', 'M', 0, 43}}};
 
 }  // namespace
 
 std::unique_ptr<RowSource> openPicture(ByteSpan bytes, const JpegUse& use)
 {
-    if (startsWith(bytes, kJpegMagic))
-        return openJpeg(bytes, use);
-    if (startsWith(bytes, kBmpMagic))
-        return openBmp(bytes);
+    if (startsWith(bytes, kJpegMagic)) return openJpeg(bytes, use);
+    if (startsWith(bytes, kBmpMagic)) return openBmp(bytes);
     const auto isTiff = [&](const auto& magic) { return startsWith(bytes, magic); };
-    if (std::any_of(kTiffMagics.begin(), kTiffMagics.end(), isTiff))
-        return openTiff(bytes);
-    if (startsWith(bytes, kPngMagic))
-        return openPng(bytes);
-    if (startsWith(bytes, kGifMagic))
-        return openGif(bytes);
+    if (std::any_of(kTiffMagics.begin(), kTiffMagics.end(), isTiff)) return openTiff(bytes);
+    if (startsWith(bytes, kPngMagic)) return openPng(bytes);
+    if (startsWith(bytes, kGifMagic)) return openGif(bytes);
     return nullptr;
 }
 
@@ -72,8 +67,7 @@ Image decodePicture(std::span<const std::uint8_t> bytes, int fitWidth, int fitHe
 {
     try {
         const auto rows = detail::openPicture(bytes, {.fitWidth = fitWidth, .fitHeight = fitHeight});
-        if (!rows)
-            return {};
+        if (!rows) return {};
         // Reserved whole but written a row at a time: untouched memory costs nothing, so a file
         // that claims more rows than it holds fails having cost no more than what it holds.
         Image image;
@@ -81,8 +75,7 @@ Image decodePicture(std::span<const std::uint8_t> bytes, int fitWidth, int fitHe
         image.bgra.reserve(stride * static_cast<std::size_t>(rows->height()));
         for (int y = 0; y < rows->height(); ++y) {
             image.bgra.resize((y + 1) * stride);
-            if (!rows->next(image.bgra.data() + y * stride))
-                return {};
+            if (!rows->next(image.bgra.data() + y * stride)) return {};
         }
         image.width = rows->width();
         image.height = rows->height();
@@ -94,17 +87,14 @@ Image decodePicture(std::span<const std::uint8_t> bytes, int fitWidth, int fitHe
 
 Image decodePreview(std::span<const std::uint8_t> bytes, int width, int height)
 {
-    if (!detail::fitsBound(width, height))
-        return {};
+    if (!detail::fitsBound(width, height)) return {};
     try {
         const auto rows = detail::openPicture(bytes, {.fitWidth = width, .fitHeight = height});
-        if (!rows)
-            return {};
+        if (!rows) return {};
         detail::BoxScaler scaler(rows->width(), rows->height(), width, height);
         std::vector<std::uint8_t> row(static_cast<std::size_t>(rows->width()) * 4);
         for (int y = 0; y < rows->height(); ++y) {
-            if (!rows->next(row.data()))
-                return {};
+            if (!rows->next(row.data())) return {};
             scaler.addRow(row.data());
         }
         return scaler.take();

@@ -22,8 +22,7 @@ public:
     bool next(std::uint8_t* bgr) override
     {
         try {
-            if (!source_->next(row_.data()))
-                return false;
+            if (!source_->next(row_.data())) return false;
         } catch (const std::bad_alloc&) {
             return false;
         }
@@ -47,8 +46,7 @@ std::unique_ptr<PictureRows> openPictureRows(std::span<const std::uint8_t> bytes
 {
     try {
         auto source = detail::openPicture(bytes, {.fullSizeOnly = true});
-        if (!source)
-            return nullptr;
+        if (!source) return nullptr;
         return std::make_unique<ConvertedRows>(std::move(source));
     } catch (const std::bad_alloc&) {
         return nullptr;

@@ -18,8 +18,7 @@ struct Input {
 void readFromMemory(png_structp png, png_bytep to, std::size_t count)
 {
     Input& input = *static_cast<Input*>(png_get_io_ptr(png));
-    if (count > input.bytes.size() - input.at)
-        png_error(png, "cut short");
+    if (count > input.bytes.size() - input.at) png_error(png, "cut short");
     std::memcpy(to, input.bytes.data() + input.at, count);
     input.at += count;
 }
@@ -42,32 +41,23 @@ public:
     bool start()
     {
         png_ = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, onError, onWarning);
-        if (!png_)
-            return false;
+        if (!png_) return false;
         info_ = png_create_info_struct(png_);
-        if (!info_)
-            return false;
-        if (setjmp(png_jmpbuf(png_)))
-            return false;
+        if (!info_) return false;
+        if (setjmp(png_jmpbuf(png_))) return false;
 
         png_set_read_fn(png_, &input_, readFromMemory);
         png_read_info(png_, info_);
         png_uint_32 width = 0, height = 0;
         int depth = 0, colourType = 0, interlace = 0;
         png_get_IHDR(png_, info_, &width, &height, &depth, &colourType, &interlace, nullptr, nullptr);
-        if (!fitsBound(width, height))
-            return false;
+        if (!fitsBound(width, height)) return false;
 
-        if (colourType == PNG_COLOR_TYPE_PALETTE)
-            png_set_palette_to_rgb(png_);
-        if (colourType == PNG_COLOR_TYPE_GRAY && depth < 8)
-            png_set_expand_gray_1_2_4_to_8(png_);
-        if (png_get_valid(png_, info_, PNG_INFO_tRNS))
-            png_set_tRNS_to_alpha(png_);
-        if (depth == 16)
-            png_set_scale_16(png_);
-        if (colourType == PNG_COLOR_TYPE_GRAY || colourType == PNG_COLOR_TYPE_GRAY_ALPHA)
-            png_set_gray_to_rgb(png_);
+        if (colourType == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(png_);
+        if (colourType == PNG_COLOR_TYPE_GRAY && depth < 8) png_set_expand_gray_1_2_4_to_8(png_);
+        if (png_get_valid(png_, info_, PNG_INFO_tRNS)) png_set_tRNS_to_alpha(png_);
+        if (depth == 16) png_set_scale_16(png_);
+        if (colourType == PNG_COLOR_TYPE_GRAY || colourType == PNG_COLOR_TYPE_GRAY_ALPHA) png_set_gray_to_rgb(png_);
         png_set_bgr(png_);
         png_set_filler(png_, 0xFF, PNG_FILLER_AFTER);  // only acts when there is no alpha channel
         png_read_update_info(png_, info_);
@@ -79,14 +69,11 @@ public:
 
     bool next(std::uint8_t* bgra) override
     {
-        if (failed_ || row_ >= height_)
-            return false;
+        if (failed_ || row_ >= height_) return false;
         failed_ = true;
-        if (setjmp(png_jmpbuf(png_)))
-            return false;
+        if (setjmp(png_jmpbuf(png_))) return false;
         if (interlaced_) {
-            if (row_ == 0)
-                readPasses(bgra);
+            if (row_ == 0) readPasses(bgra);
             assembleRow(bgra);
         } else {
             png_read_row(png_, bgra, nullptr);
@@ -108,8 +95,7 @@ private:
         for (int pass = 0; pass < 7; ++pass) {
             const std::size_t columns = PNG_PASS_COLS(static_cast<png_uint_32>(width_), pass);
             const std::size_t rows = PNG_PASS_ROWS(static_cast<png_uint_32>(height_), pass);
-            if (columns == 0 || rows == 0)
-                continue;  // libpng skips empty passes
+            if (columns == 0 || rows == 0) continue;  // libpng skips empty passes
             // libpng copies a whole row's width of bytes whatever the pass, so each row goes
             // through the caller's full-width buffer.
             std::vector<std::uint8_t>& stored = passes_[pass];
@@ -124,8 +110,7 @@ private:
     {
         const auto y = static_cast<png_uint_32>(row_);
         for (int pass = 0; pass < 7; ++pass) {
-            if (!PNG_ROW_IN_INTERLACE_PASS(y, pass) || passes_[pass].empty())
-                continue;
+            if (!PNG_ROW_IN_INTERLACE_PASS(y, pass) || passes_[pass].empty()) continue;
             const std::size_t columns = PNG_PASS_COLS(static_cast<png_uint_32>(width_), pass);
             const std::uint8_t* from =
                 passes_[pass].data() + ((y - PNG_PASS_START_ROW(pass)) >> PNG_PASS_ROW_SHIFT(pass)) * columns * 4;
@@ -150,8 +135,7 @@ private:
 std::unique_ptr<RowSource> openPng(ByteSpan bytes)
 {
     auto rows = std::make_unique<PngRows>(bytes);
-    if (!rows->start())
-        return nullptr;
+    if (!rows->start()) return nullptr;
     return rows;
 }
 

@@ -20,8 +20,7 @@ struct Input {
 tsize_t readFromMemory(thandle_t handle, tdata_t to, tsize_t size)
 {
     Input& input = *static_cast<Input*>(handle);
-    if (size <= 0 || input.at >= input.bytes.size())
-        return 0;
+    if (size <= 0 || input.at >= input.bytes.size()) return 0;
     const auto n = static_cast<tsize_t>(std::min<toff_t>(static_cast<toff_t>(size), input.bytes.size() - input.at));
     std::memcpy(to, input.bytes.data() + input.at, static_cast<std::size_t>(n));
     input.at += static_cast<toff_t>(n);
@@ -81,30 +80,34 @@ public:
     explicit TiffRows(ByteSpan bytes) : input_{bytes} {}
     ~TiffRows() override
     {
-        if (begun_)
-            TIFFRGBAImageEnd(&image_);
-        if (tiff_)
-            TIFFClose(tiff_);
+        if (begun_) TIFFRGBAImageEnd(&image_);
+        if (tiff_) TIFFClose(tiff_);
     }
 
     bool start()
     {
         const std::unique_ptr<TIFFOpenOptions, OptionsDeleter> options(TIFFOpenOptionsAlloc());
-        if (!options)
-            return false;
+        if (!options) return false;
         TIFFOpenOptionsSetMaxSingleMemAlloc(options.get(), kMaxLibraryAllocation);
         TIFFOpenOptionsSetErrorHandlerExtR(options.get(), quietly, nullptr);
         TIFFOpenOptionsSetWarningHandlerExtR(options.get(), quietly, nullptr);
         // "m": no memory mapping, our procedures read from the bytes already in memory.
-        tiff_ = TIFFClientOpenExt("picture", "rm", &input_, readFromMemory, writeNothing, seekInMemory, closeNothing,
-                                  sizeOf, noMapping, noUnmapping, options.get());
+        tiff_ = TIFFClientOpenExt("picture",
+                                  "rm",
+                                  &input_,
+                                  readFromMemory,
+                                  writeNothing,
+                                  seekInMemory,
+                                  closeNothing,
+                                  sizeOf,
+                                  noMapping,
+                                  noUnmapping,
+                                  options.get());
         char message[1024];
-        if (!tiff_ || !TIFFRGBAImageOK(tiff_, message) || !TIFFRGBAImageBegin(&image_, tiff_, 0, message))
-            return false;
+        if (!tiff_ || !TIFFRGBAImageOK(tiff_, message) || !TIFFRGBAImageBegin(&image_, tiff_, 0, message)) return false;
         begun_ = true;
         image_.req_orientation = ORIENTATION_TOPLEFT;
-        if (!fitsBound(image_.width, image_.height))
-            return false;
+        if (!fitsBound(image_.width, image_.height)) return false;
         width_ = static_cast<int>(image_.width);
         height_ = static_cast<int>(image_.height);
 
@@ -128,8 +131,7 @@ public:
 
     bool next(std::uint8_t* bgra) override
     {
-        if (failed_ || row_ >= height_)
-            return false;
+        if (failed_ || row_ >= height_) return false;
         if (row_ >= bandStart_ + bandRows_ && !readBand()) {
             failed_ = true;
             return false;
@@ -183,8 +185,7 @@ private:
 std::unique_ptr<RowSource> openTiff(ByteSpan bytes)
 {
     auto rows = std::make_unique<TiffRows>(bytes);
-    if (!rows->start())
-        return nullptr;
+    if (!rows->start()) return nullptr;
     return rows;
 }
 

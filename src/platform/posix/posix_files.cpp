@@ -118,7 +118,8 @@ bool PosixFiles::deleteTree(const Text& path)
     std::error_code error;
     // Where the file system honours it (Windows), a read-only file would stop the removal.
     if (fs::is_directory(fs::symlink_status(host, error))) {
-        for (auto it = fs::recursive_directory_iterator(host, error); !error && it != fs::recursive_directory_iterator();
+        for (auto it = fs::recursive_directory_iterator(host, error);
+             !error && it != fs::recursive_directory_iterator();
              it.increment(error)) {
             fs::permissions(it->path(), fs::perms::owner_write, fs::perm_options::add, error);
         }
@@ -203,8 +204,9 @@ public:
             Text name = it->path().filename().string();
             if (platform::matchesWildcard(name, pattern)) entries_.push_back({std::move(name), kindOf(*it)});
         }
-        std::stable_sort(entries_.begin(), entries_.end(),
-                         [](const Entry& a, const Entry& b) { return lessIgnoringCase(a.name, b.name); });
+        std::stable_sort(entries_.begin(), entries_.end(), [](const Entry& a, const Entry& b) {
+            return lessIgnoringCase(a.name, b.name);
+        });
         open_ = true;
         position_ = 0;
         return next(mode);

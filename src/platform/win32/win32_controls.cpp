@@ -79,9 +79,15 @@ void drawCaption(HWND hwnd, HDC dc, const ControlState& state, RECT area)
     if (length <= 0) return;
     UINT format = DT_NOPREFIX;
     switch (state.design->align) {
-    case Align::Left: format |= DT_LEFT; break;
-    case Align::Centre: format |= DT_CENTER; break;
-    case Align::Right: format |= DT_RIGHT; break;
+    case Align::Left:
+        format |= DT_LEFT;
+        break;
+    case Align::Centre:
+        format |= DT_CENTER;
+        break;
+    case Align::Right:
+        format |= DT_RIGHT;
+        break;
     }
     format |= state.design->wordWrap ? DT_WORDBREAK | DT_TOP : DT_SINGLELINE | DT_VCENTER;
     HGDIOBJ oldFont = SelectObject(dc, state.font);
@@ -142,8 +148,18 @@ void paintPictureBox(HWND hwnd, HDC dc)
     info.bmiHeader.biCompression = BI_RGB;
     // The preview was made at this size when it was set, so painting is a plain copy: the slide
     // repaints a strip of a box on every tick.
-    SetDIBitsToDevice(dc, 0, 0, static_cast<DWORD>(picture.width), static_cast<DWORD>(picture.height), 0, 0, 0,
-                      static_cast<UINT>(picture.height), picture.bgra.data(), &info, DIB_RGB_COLORS);
+    SetDIBitsToDevice(dc,
+                      0,
+                      0,
+                      static_cast<DWORD>(picture.width),
+                      static_cast<DWORD>(picture.height),
+                      0,
+                      0,
+                      0,
+                      static_cast<UINT>(picture.height),
+                      picture.bgra.data(),
+                      &info,
+                      DIB_RGB_COLORS);
 }
 
 template <void (*Paint)(HWND, HDC)>

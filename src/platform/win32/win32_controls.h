@@ -21,8 +21,8 @@ struct ControlState {
     HFONT font = nullptr;
     platform::Colour textColour = 0;
     int timerPeriod = 0;
-    Preview picture;  // what a picture box shows, made at the size of its inner area
-    Text lastChosenFile;    // where a file dialog starts the next time
+    Preview picture;      // what a picture box shows, made at the size of its inner area
+    Text lastChosenFile;  // where a file dialog starts the next time
 };
 
 extern const char kTopWindowClass[];

@@ -9,8 +9,9 @@ namespace {
 bool writeText(HKEY key, const char* name, const Text& value)
 {
     // The data size leaves out the terminating zero, as the desktop's own settings are written.
-    return RegSetValueExA(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
-                          static_cast<DWORD>(value.size())) == ERROR_SUCCESS;
+    return RegSetValueExA(
+               key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()), static_cast<DWORD>(value.size())) ==
+           ERROR_SUCCESS;
 }
 
 }  // namespace

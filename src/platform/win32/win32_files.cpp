@@ -44,8 +44,13 @@ bool Win32Files::exists(const Text& path)
 
 Bytes Win32Files::readFile(const Text& path)
 {
-    Handle file(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                            FILE_ATTRIBUTE_NORMAL, nullptr));
+    Handle file(CreateFileA(path.c_str(),
+                            GENERIC_READ,
+                            FILE_SHARE_READ | FILE_SHARE_WRITE,
+                            nullptr,
+                            OPEN_EXISTING,
+                            FILE_ATTRIBUTE_NORMAL,
+                            nullptr));
     LARGE_INTEGER size;
     if (!file.valid() || !GetFileSizeEx(file.get(), &size) || size.QuadPart > 0x7FFFFFFF) return {};
     Bytes bytes(static_cast<std::size_t>(size.QuadPart));
@@ -62,9 +67,8 @@ bool Win32Files::writeFile(const Text& path, const Bytes& bytes)
     Handle file(CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file.valid()) return false;
     DWORD written = 0;
-    return bytes.empty() ||
-           (WriteFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
-            written == bytes.size());
+    return bytes.empty() || (WriteFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
+                             written == bytes.size());
 }
 
 bool Win32Files::deleteFile(const Text& path)
@@ -172,8 +176,13 @@ bool Win32Files::setModifiedTime(const Text& path, const platform::LocalTime& ti
     local.wSecond = static_cast<WORD>(time.second);
     FILETIME localFile, universal;
     if (!SystemTimeToFileTime(&local, &localFile) || !LocalFileTimeToFileTime(&localFile, &universal)) return false;
-    Handle file(CreateFileA(path.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    Handle file(CreateFileA(path.c_str(),
+                            FILE_WRITE_ATTRIBUTES,
+                            FILE_SHARE_READ | FILE_SHARE_WRITE,
+                            nullptr,
+                            OPEN_EXISTING,
+                            FILE_ATTRIBUTE_NORMAL,
+                            nullptr));
     return file.valid() && SetFileTime(file.get(), nullptr, nullptr, &universal);
 }
 
@@ -222,7 +231,8 @@ private:
     static platform::EntryKind kindOf(DWORD attributes)
     {
         if (!(attributes & FILE_ATTRIBUTE_DIRECTORY)) return platform::EntryKind::File;
-        return attributes & FILE_ATTRIBUTE_REPARSE_POINT ? platform::EntryKind::FolderLink : platform::EntryKind::Folder;
+        return attributes & FILE_ATTRIBUTE_REPARSE_POINT ? platform::EntryKind::FolderLink
+                                                         : platform::EntryKind::Folder;
     }
 
     HANDLE search_ = INVALID_HANDLE_VALUE;

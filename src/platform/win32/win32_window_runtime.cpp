@@ -104,8 +104,18 @@ bool Win32WindowRuntime::loadWindow(WindowId id)
     // An owned window gets no taskbar button; the hidden owner never shows and never closes.
     HWND owner = design.inTaskbar ? nullptr : hiddenOwner_;
     const DWORD exStyle = kWindowExStyle | (design.inTaskbar ? WS_EX_APPWINDOW : 0);
-    HWND hwnd = CreateWindowExA(exStyle, kTopWindowClass, design.title, kWindowStyle, left, top, design.width,
-                                design.height, owner, nullptr, instance_, &window);
+    HWND hwnd = CreateWindowExA(exStyle,
+                                kTopWindowClass,
+                                design.title,
+                                kWindowStyle,
+                                left,
+                                top,
+                                design.width,
+                                design.height,
+                                owner,
+                                nullptr,
+                                instance_,
+                                &window);
     if (!hwnd) return false;
     ++openWindows_;
     if (!createControls(window)) {
@@ -152,7 +162,9 @@ bool Win32WindowRuntime::createControls(Window& window)
     for (const ControlState& state : window.controls) {
         if (state.design->kind == ControlKind::TabControl) showTabPage(window, state.design->id, 0);
         if (state.design->kind == ControlKind::Timer && state.design->timerPeriod > 0) {
-            SetTimer(window.hwnd, static_cast<UINT_PTR>(state.design->id), static_cast<UINT>(state.design->timerPeriod),
+            SetTimer(window.hwnd,
+                     static_cast<UINT_PTR>(state.design->id),
+                     static_cast<UINT>(state.design->timerPeriod),
                      nullptr);
         }
     }
@@ -163,8 +175,8 @@ HWND Win32WindowRuntime::createControl(Window& window, ControlState& state)
 {
     const ControlDesign& row = *state.design;
     HWND parent = row.parent == platform::kWindowItself ? window.hwnd : controlWindow(row.parent);
-    DWORD style = WS_CHILD | WS_CLIPSIBLINGS | (row.visible && row.tabPage < 0 ? WS_VISIBLE : 0) |
-                  (row.tabStop ? WS_TABSTOP : 0);
+    DWORD style =
+        WS_CHILD | WS_CLIPSIBLINGS | (row.visible && row.tabPage < 0 ? WS_VISIBLE : 0) | (row.tabStop ? WS_TABSTOP : 0);
     DWORD exStyle = row.frameBorder ? kFrameBorder : 0;
     const char* className = kLabelClass;
     const bool button = row.kind == ControlKind::Button || row.kind == ControlKind::DefaultButton;
@@ -196,8 +208,18 @@ HWND Win32WindowRuntime::createControl(Window& window, ControlState& state)
     default:
         return nullptr;
     }
-    state.hwnd = CreateWindowExA(exStyle, className, row.text, style, row.left, row.top, row.width, row.height, parent,
-                                 reinterpret_cast<HMENU>(static_cast<INT_PTR>(row.id)), instance_, &state);
+    state.hwnd = CreateWindowExA(exStyle,
+                                 className,
+                                 row.text,
+                                 style,
+                                 row.left,
+                                 row.top,
+                                 row.width,
+                                 row.height,
+                                 parent,
+                                 reinterpret_cast<HMENU>(static_cast<INT_PTR>(row.id)),
+                                 instance_,
+                                 &state);
     if (!state.hwnd) return nullptr;
     SendMessageA(state.hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(state.font), FALSE);
     if (button) {
@@ -418,8 +440,18 @@ void Win32WindowRuntime::addTip(platform::ControlId control, const Text& text, b
     if (!tip_) {
         // The style is fixed here, by the first registration, for the life of the program.
         const DWORD style = WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX | (balloon ? TTS_BALLOON : 0);
-        tip_ = CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr, style, CW_USEDEFAULT, CW_USEDEFAULT,
-                               CW_USEDEFAULT, CW_USEDEFAULT, windowOf(WindowId::Main).hwnd, nullptr, instance_, nullptr);
+        tip_ = CreateWindowExA(WS_EX_TOPMOST,
+                               TOOLTIPS_CLASSA,
+                               nullptr,
+                               style,
+                               CW_USEDEFAULT,
+                               CW_USEDEFAULT,
+                               CW_USEDEFAULT,
+                               CW_USEDEFAULT,
+                               windowOf(WindowId::Main).hwnd,
+                               nullptr,
+                               instance_,
+                               nullptr);
         if (!tip_) return;
         // A tip drawn by the visual style ignores the colour set for its text; without a theme
         // it shows it.
@@ -573,8 +605,19 @@ HFONT Win32WindowRuntime::fontFor(const platform::Font& font)
     const auto key = std::make_pair(std::string(font.face), font.pixelHeight);
     auto found = fonts_.find(key);
     if (found != fonts_.end()) return found->second;
-    HFONT made = CreateFontA(-font.pixelHeight, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, GB2312_CHARSET,
-                             OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
+    HFONT made = CreateFontA(-font.pixelHeight,
+                             0,
+                             0,
+                             0,
+                             FW_NORMAL,
+                             FALSE,
+                             FALSE,
+                             FALSE,
+                             GB2312_CHARSET,
+                             OUT_DEFAULT_PRECIS,
+                             CLIP_DEFAULT_PRECIS,
+                             DEFAULT_QUALITY,
+                             DEFAULT_PITCH | FF_DONTCARE,
                              font.face);
     fonts_.emplace(key, made);
     return made;

@@ -58,7 +58,7 @@ private:
         const platform::WindowDesign* design = nullptr;
         Win32WindowRuntime* runtime = nullptr;
         HWND hwnd = nullptr;
-        bool loaded = false;  // made whole and announced with its Created event
+        bool loaded = false;                // made whole and announced with its Created event
         std::deque<ControlState> controls;  // stable addresses: windows point at their state
     };
 
