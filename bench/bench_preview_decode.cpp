@@ -1,8 +1,8 @@
-// What a preview of a camera photo costs: decodePicture with the preview box's size against the
-// same call at full size, decodePreview at the box's size, and the row reader a conversion uses,
-// against a plain full decode through libjpeg as the reference, all in one run on the same file. Each case runs in a
-// process of its own, spawned afresh rather than forked, so that its peak resident memory (VmHWM) is its own: the mark
-// never goes down within a process, and a forked child would start out with the parent's pages.
+// What a camera photo costs the program: its preview at the box's size (decodePreview) and the rows
+// a conversion reads (openPictureRows), against a plain full decode through libjpeg as the
+// reference, all in one run on the same file. Each case runs in a process of its own, spawned
+// afresh rather than forked, so that its peak resident memory (VmHWM) is its own: the mark never
+// goes down within a process, and a forked child would start out with the parent's pages.
 //
 //   bench_preview_decode [picture.jpg] [runs]
 //
@@ -113,10 +113,6 @@ int runCase(const std::string& name, const std::string& path, int runs)
             decoded = {image.width, image.height};
         } else if (name == "rows") {
             decoded = everyRow(bytes);
-        } else {
-            const codecs::Image image =
-                name == "preview" ? codecs::decodePicture(bytes, kBoxWidth, kBoxHeight) : codecs::decodePicture(bytes);
-            decoded = {image.width, image.height};
         }
         times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     }
@@ -205,8 +201,6 @@ int main(int argc, char** argv)
     const auto fileBytes = std::filesystem::file_size(path);
 
     const Result baseline = measure(argv[0], "baseline", path, runs);
-    const Result preview = measure(argv[0], "preview", path, runs);
-    const Result full = measure(argv[0], "full", path, runs);
     const Result box = measure(argv[0], "box", path, runs);
     const Result rows = measure(argv[0], "rows", path, runs);
     const Result reference = measure(argv[0], "libjpeg", path, runs);
@@ -217,7 +211,7 @@ int main(int argc, char** argv)
                 fileBytes / 1e6,
                 runs);
     std::printf("reference: plain libjpeg-turbo %d.%d.%d (libjpeg %d API) full decode to RGB, default settings, all\n"
-                "rows in one buffer; decodePicture gives 4 bytes a pixel (BGRA) to its 3\n",
+                "rows in one buffer\n",
                 LIBJPEG_TURBO_VERSION_NUMBER / 1000000,
                 LIBJPEG_TURBO_VERSION_NUMBER / 1000 % 1000,
                 LIBJPEG_TURBO_VERSION_NUMBER % 1000,
@@ -255,13 +249,8 @@ int main(int argc, char** argv)
                     r.medianMs / reference.medianMs,
                     added / referenceAdded);
     };
-    row("decodePicture, fit 192 x 120", preview);
-    row("decodePicture, full size", full);
     row("decodePreview, 192 x 120 exactly", box);
     row("openPictureRows, every row", rows);
     row("reference: libjpeg full decode", reference);
-    std::printf("\npreview against full-size decodePicture: %.1fx faster, %.1fx less added memory\n",
-                full.medianMs / preview.medianMs,
-                (full.peakMib - baseline.peakMib) / (preview.peakMib - baseline.peakMib));
     return 0;
 }

@@ -26,8 +26,7 @@ void mainWindowCreated(App& app)
 
 void mainWindowDestroying(App& app)
 {
-    MediaPlayer& player = *app.state.player;
-    if (player.statusMode() == kPlayingMode) {
+    if (MediaPlayer& player = *app.state.player; player.isPlaying()) {
         player.stop();
         player.close();
     }

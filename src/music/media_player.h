@@ -57,6 +57,9 @@ public:
     void close();
     // The mode word the interface reports for the alias, such as "playing".
     Text statusMode();
+    // Whether the mode is exactly "playing", byte for byte: every other word, spaces included,
+    // means the piece has ended, was stopped or never opened.
+    bool isPlaying() { return statusMode() == kPlayingMode; }
 
     const Text& alias() const { return alias_; }
 

@@ -9,11 +9,6 @@
 
 namespace {
 
-bool playing(MediaPlayer& player)
-{
-    return player.statusMode() == kPlayingMode;
-}
-
 // The previous piece's device goes first, so that only one is ever open.
 void playPiece(App& app, const Text& path)
 {
@@ -51,7 +46,7 @@ void musicLeftClick(App& app)
 {
     AppState& state = app.state;
     state.musicList.clear();
-    if (playing(*state.player)) {
+    if (state.player->isPlaying()) {
         stopAllMusic(app);
         return;
     }
@@ -74,7 +69,7 @@ void musicLeftClick(App& app)
 void musicRightClick(App& app)
 {
     AppState& state = app.state;
-    if (!playing(*state.player) && state.musicMode == 0) {
+    if (!state.player->isPlaying() && state.musicMode == 0) {
         const platform::FileDialogSettings settings{
             .title = "请选择您喜欢的多个音乐……",
             .filter = "类型(*.wav;*.mp3;*.wma;*.mid;*.rmi)|*.wav;*.mp3;*.wma;*.mid;*.rmi",

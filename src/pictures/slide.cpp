@@ -19,7 +19,7 @@ void fastTick(App& app)
     app.ui.setLeft(mainwin::图片框2, state.slideOffset);
     if (state.slideOffset == kGreetingGoneAt) app.ui.setVisible(mainwin::标签2, false);
     // Nothing reports the end of a piece: polling here is what carries the music on.
-    if (state.player->statusMode() == kPlayingMode) return;
+    if (state.player->isPlaying()) return;
     if (state.musicMode == 1) musicLeftClick(app);
     // Read again, not chosen with an else: this sees the mode the pack music above left.
     if (state.musicMode == 2) musicRightClick(app);

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "packs/archive.h"
-#include "platform/codecs/picture_decoder.h"
 #include "platform/codecs/picture_rows.h"
 #include "platform/posix/posix_files.h"
+#include "whole_picture.h"
 
 namespace fuzz {
 
@@ -49,8 +49,8 @@ bool worthDecoding(std::span<const std::uint8_t> bytes)
 void pictureDecoder(std::span<const std::uint8_t> bytes)
 {
     if (!worthDecoding(bytes)) return;
-    requireWellFormed(codecs::decodePicture(bytes));
-    requireWellFormed(codecs::decodePicture(bytes, 64, 48));
+    requireWellFormed(codecs::wholePicture(bytes));
+    requireWellFormed(codecs::wholePicture(bytes, 64, 48));
 
     const codecs::Image preview = codecs::decodePreview(bytes, 37, 23);
     requireWellFormed(preview);

@@ -8,7 +8,7 @@
 
 namespace fuzz {
 
-// decodePicture (with and without a fit box, for small pictures) and decodePreview.
+// wholePicture (with and without a fit box, for small pictures) and decodePreview.
 void pictureDecoder(std::span<const std::uint8_t> bytes);
 // openPictureRows, every row read as a conversion reads them.
 void pictureRows(std::span<const std::uint8_t> bytes);

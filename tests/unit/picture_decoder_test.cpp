@@ -6,12 +6,12 @@
 #include <random>
 
 #include "picture_fixtures.h"
-#include "platform/codecs/picture_decoder.h"
+#include "whole_picture.h"
 
 namespace {
 
 using namespace fixtures;
-using codecs::decodePicture;
+using codecs::wholePicture;
 
 TEST(PictureDecoderJpeg, ColourModelsComeOutAsBgra)
 {
@@ -55,7 +55,7 @@ TEST(PictureDecoderJpeg, ColourModelsComeOutAsBgra)
         JpegSource source = c.source;
         source.width = 64;
         source.height = 48;
-        const Image image = decodePicture(encodeJpeg(source));
+        const Image image = wholePicture(encodeJpeg(source));
         ASSERT_EQ(image.width, 64);
         ASSERT_EQ(image.height, 48);
         expectWellFormed(image);
@@ -90,7 +90,7 @@ TEST(PictureDecoderJpeg, FitBoxPicksTheSmallestScaleThatStillCoversIt)
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + (c.progressive ? " progressive" : "") +
                      " fit " + std::to_string(c.fitWidth) + "x" + std::to_string(c.fitHeight));
-        const Image image = decodePicture(photo(c.width, c.height, c.progressive), c.fitWidth, c.fitHeight);
+        const Image image = wholePicture(photo(c.width, c.height, c.progressive), c.fitWidth, c.fitHeight);
         EXPECT_EQ(image.width, c.expectedWidth);
         EXPECT_EQ(image.height, c.expectedHeight);
         expectWellFormed(image);
@@ -103,21 +103,21 @@ TEST(PictureDecoderJpeg, SizeBoundAppliesToWhatIsDecoded)
 {
     // The header claims 400 megapixels; the data behind it covers a corner, libjpeg fills the rest.
     const Buffer huge = withJpegSize(photo(64, 48), 20000, 20000);
-    EXPECT_TRUE(decodePicture(huge).empty());
-    const Image preview = decodePicture(huge, 192, 120);
+    EXPECT_TRUE(wholePicture(huge).empty());
+    const Image preview = wholePicture(huge, 192, 120);
     EXPECT_EQ(preview.width, 2500);
     EXPECT_EQ(preview.height, 2500);
     expectWellFormed(preview);
 
     // A progressive file keeps all its coefficients at full size whatever the output size: 1.2 GB.
-    EXPECT_TRUE(decodePicture(withJpegSize(photo(64, 48, true), 20000, 20000), 192, 120).empty());
+    EXPECT_TRUE(wholePicture(withJpegSize(photo(64, 48, true), 20000, 20000), 192, 120).empty());
 }
 
 TEST(PictureDecoderJpeg, CutShortStillShowsWhatArrived)
 {
     const Buffer& whole = photo(1600, 1200);
     const Buffer cut(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(whole.size() * 3 / 4));
-    const Image image = decodePicture(cut);
+    const Image image = wholePicture(cut);
     ASSERT_EQ(image.width, 1600);
     ASSERT_EQ(image.height, 1200);
     expectWellFormed(image);
@@ -214,7 +214,7 @@ TEST(PictureDecoderPng, PixelFormatsExpandToBgra)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const Image image = decodePicture(encodePng(c.source));
+        const Image image = wholePicture(encodePng(c.source));
         expectWellFormed(image);
         EXPECT_EQ(asLetters(image), c.expected);
     }
@@ -223,14 +223,14 @@ TEST(PictureDecoderPng, PixelFormatsExpandToBgra)
 TEST(PictureDecoderPng, HeadersThatLieAreRefused)
 {
     const Buffer good = encodePng({.width = 3, .height = 1, .rows = {rgbRow("RGB")}});
-    ASSERT_EQ(asLetters(decodePicture(withPngSize(good, 3, 1))), std::vector<std::string>{"RGB"});
-    EXPECT_TRUE(decodePicture(withPngSize(good, 20000, 20000)).empty());  // over the pixel bound
-    EXPECT_TRUE(decodePicture(withPngSize(good, 3, 2)).empty());          // more rows than data
-    EXPECT_TRUE(decodePicture(withPngSize(good, 10000, 10000)).empty());  // 400 MB claimed, one row given
+    ASSERT_EQ(asLetters(wholePicture(withPngSize(good, 3, 1))), std::vector<std::string>{"RGB"});
+    EXPECT_TRUE(wholePicture(withPngSize(good, 20000, 20000)).empty());  // over the pixel bound
+    EXPECT_TRUE(wholePicture(withPngSize(good, 3, 2)).empty());          // more rows than data
+    EXPECT_TRUE(wholePicture(withPngSize(good, 10000, 10000)).empty());  // 400 MB claimed, one row given
 
     Buffer badCrc = good;
     badCrc[8 + 4 + 17] ^= 1;
-    EXPECT_TRUE(decodePicture(badCrc).empty());
+    EXPECT_TRUE(wholePicture(badCrc).empty());
 }
 
 TEST(PictureDecoderGif, FirstFrameOnItsScreen)
@@ -275,7 +275,7 @@ TEST(PictureDecoderGif, FirstFrameOnItsScreen)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const Image image = decodePicture(encodeGif(c.source));
+        const Image image = wholePicture(encodeGif(c.source));
         expectWellFormed(image);
         EXPECT_EQ(asLetters(image), c.expected);
     }
@@ -284,13 +284,13 @@ TEST(PictureDecoderGif, FirstFrameOnItsScreen)
 TEST(PictureDecoderGif, ColoursMissingFromTheFile)
 {
     const Buffer gif = encodeGif({3, 1, "RGBK", {{.width = 3, .height = 1, .rows = {"012"}}}});
-    EXPECT_EQ(asLetters(decodePicture(withShorterGlobalColours(gif, 2))), std::vector<std::string>{"RGK"});
-    EXPECT_TRUE(decodePicture(withShorterGlobalColours(gif, 0)).empty());
+    EXPECT_EQ(asLetters(wholePicture(withShorterGlobalColours(gif, 2))), std::vector<std::string>{"RGK"});
+    EXPECT_TRUE(wholePicture(withShorterGlobalColours(gif, 0)).empty());
 }
 
 TEST(PictureDecoderGif, ScreenOverThePixelBoundIsRefused)
 {
-    EXPECT_TRUE(decodePicture(encodeGif({65535, 65535, "RGBK", {{.width = 1, .height = 1, .rows = {"0"}}}})).empty());
+    EXPECT_TRUE(wholePicture(encodeGif({65535, 65535, "RGBK", {{.width = 1, .height = 1, .rows = {"0"}}}})).empty());
 }
 
 // A GIF of four colours whose LZW data never clears the code table: once the table is full its
@@ -367,7 +367,7 @@ TEST(PictureDecoderGif, FullCodeTableWithoutClearCode)
             expected[static_cast<std::size_t>(y)] += "RGBK"[index];
         }
     }
-    EXPECT_EQ(asLetters(decodePicture(gifWithoutClearCodes(kWidth, kHeight, indices))), expected);
+    EXPECT_EQ(asLetters(wholePicture(gifWithoutClearCodes(kWidth, kHeight, indices))), expected);
 }
 
 TEST(PictureDecoderGif, HugeScreenWithATinyFrameCostsOnlyItsRows)
@@ -382,7 +382,7 @@ TEST(PictureDecoderGif, HugeScreenWithATinyFrameCostsOnlyItsRows)
 
 TEST(PictureDecoderGif, FileWithoutAnyFrameIsEmpty)
 {
-    EXPECT_TRUE(decodePicture(encodeGif({4, 4, "RGBK", {}})).empty());
+    EXPECT_TRUE(wholePicture(encodeGif({4, 4, "RGBK", {}})).empty());
 }
 
 const std::vector<std::pair<BmpSource, std::vector<std::string>>>& bmpCases()
@@ -489,7 +489,7 @@ TEST(PictureDecoderBmp, CommonLayouts)
         SCOPED_TRACE(::testing::Message()
                      << source.width << "x" << source.height << ", " << source.bitsPerPixel << " bits, compression "
                      << source.compression << ", header " << source.headerSize);
-        const Image image = decodePicture(makeBmp(source));
+        const Image image = wholePicture(makeBmp(source));
         expectWellFormed(image);
         EXPECT_EQ(asLetters(image), expected);
     }
@@ -555,7 +555,7 @@ TEST(PictureDecoderTiff, LayoutsComeOutAsBgra)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const Image image = decodePicture(encodeTiff(c.source));
+        const Image image = wholePicture(encodeTiff(c.source));
         expectWellFormed(image);
         EXPECT_EQ(asLetters(image), c.expected);
     }
@@ -585,12 +585,12 @@ TEST(PictureDecoderBmp, ChannelsOfOtherWidthsAreRoundedTo8Bits)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const Image image = decodePicture(makeBmp({.width = 1,
-                                                   .height = 1,
-                                                   .bitsPerPixel = 32,
-                                                   .compression = kBiBitfields,
-                                                   .masks = c.masks,
-                                                   .pixels = bytesOf(c.pixel)}));
+        const Image image = wholePicture(makeBmp({.width = 1,
+                                                  .height = 1,
+                                                  .bitsPerPixel = 32,
+                                                  .compression = kBiBitfields,
+                                                  .masks = c.masks,
+                                                  .pixels = bytesOf(c.pixel)}));
         ASSERT_FALSE(image.empty());
         EXPECT_EQ(pixel(image, 0, 0), c.expected);
     }
@@ -610,7 +610,7 @@ TEST(PictureDecoderBmp, RunLengthDataThatEndsAtOnce)
 TEST(PictureDecoderBmp, BrokenFilesAreEmpty)
 {
     const BmpSource good{.width = 3, .height = 2, .pixels = Buffer(24, 0x80)};
-    ASSERT_FALSE(decodePicture(makeBmp(good)).empty());
+    ASSERT_FALSE(wholePicture(makeBmp(good)).empty());
     const auto changed = [&](auto change) {
         BmpSource s = good;
         change(s);
@@ -702,7 +702,7 @@ TEST(PictureDecoderBmp, BrokenFilesAreEmpty)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const Image image = decodePicture(c.bytes);
+        const Image image = wholePicture(c.bytes);
         EXPECT_TRUE(image.empty());
         expectWellFormed(image);
     }
@@ -711,12 +711,12 @@ TEST(PictureDecoderBmp, BrokenFilesAreEmpty)
 TEST(PictureDecoderDamage, CutShortGivesEmptyOrTheWholePicture)
 {
     for (const Sample& sample : samples()) {
-        const Image whole = decodePicture(sample.bytes, 8, 8);
+        const Image whole = wholePicture(sample.bytes, 8, 8);
         ASSERT_FALSE(whole.empty()) << sample.name;
         for (std::size_t length = 0; length < sample.bytes.size(); ++length) {
             SCOPED_TRACE(::testing::Message() << sample.name << " cut to " << length << " of " << sample.bytes.size());
             const Buffer cut(sample.bytes.begin(), sample.bytes.begin() + static_cast<std::ptrdiff_t>(length));
-            const Image image = decodePicture(cut, 8, 8);
+            const Image image = wholePicture(cut, 8, 8);
             expectWellFormed(image);
             if (!image.empty()) {
                 EXPECT_EQ(image.width, whole.width);
@@ -739,9 +739,9 @@ TEST(PictureDecoderDamage, OverwrittenBytesNeverBreakTheDecoder)
             Buffer bytes = sample.bytes;
             const int changes = 1 + static_cast<int>(random() % 8);
             for (int i = 0; i < changes; ++i) bytes[random() % bytes.size()] = static_cast<std::uint8_t>(random());
-            expectWellFormed(decodePicture(bytes));
+            expectWellFormed(wholePicture(bytes));
             if (sample.jpeg)  // the only format that reads the box size
-                expectWellFormed(decodePicture(bytes, 4, 4));
+                expectWellFormed(wholePicture(bytes, 4, 4));
         }
     }
 }
@@ -757,20 +757,20 @@ TEST(PictureDecoderDamage, ThingsThatAreNoPicture)
                                           {'I', 'I', 42, 0},
                                           {'M', 'M', 0, 42}};
     for (const Buffer& prefix : prefixes) {
-        EXPECT_TRUE(decodePicture(prefix).empty());
+        EXPECT_TRUE(wholePicture(prefix).empty());
         for (int round = 0; round < 300; ++round) {
             Buffer bytes = prefix;
             const std::size_t length = random() % 200;
             for (std::size_t i = 0; i < length; ++i) bytes.push_back(static_cast<std::uint8_t>(random()));
-            expectWellFormed(decodePicture(bytes));
+            expectWellFormed(wholePicture(bytes));
         }
     }
     const std::string text = "not a picture at all";
-    EXPECT_TRUE(decodePicture(Buffer(text.begin(), text.end())).empty());
-    EXPECT_TRUE(decodePicture(Buffer{'I', 'I', 42, 0, 8, 0, 0, 0}).empty());  // a TIFF header alone
+    EXPECT_TRUE(wholePicture(Buffer(text.begin(), text.end())).empty());
+    EXPECT_TRUE(wholePicture(Buffer{'I', 'I', 42, 0, 8, 0, 0, 0}).empty());  // a TIFF header alone
     Buffer shifted = samples().front().bytes;
     shifted.insert(shifted.begin(), 0);  // recognised by the first bytes, not found anywhere inside
-    EXPECT_TRUE(decodePicture(shifted).empty());
+    EXPECT_TRUE(wholePicture(shifted).empty());
 }
 
 // ---- Preview ------------------------------------------------------------------------------------

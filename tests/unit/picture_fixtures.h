@@ -20,7 +20,7 @@
 #include <tiffio.h>
 #include <zlib.h>
 
-#include "platform/codecs/picture_decoder.h"
+#include "whole_picture.h"
 
 namespace fixtures {
 

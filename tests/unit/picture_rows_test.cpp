@@ -80,7 +80,7 @@ TEST(PictureRows, OtherFormatsAsTheDecoderShowsThemOverWhite)
     for (const Sample& sample : samples()) {
         if (sample.jpeg) continue;
         SCOPED_TRACE(sample.name);
-        const Image image = codecs::decodePicture(sample.bytes);
+        const Image image = codecs::wholePicture(sample.bytes);
         const Rows rows = readAll(sample.bytes);
         ASSERT_EQ(rows.width, image.width);
         ASSERT_EQ(rows.height, image.height);

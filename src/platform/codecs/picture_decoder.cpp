@@ -62,29 +62,6 @@ std::unique_ptr<RowSource> openPicture(ByteSpan bytes, const JpegUse& use)
 // Every size is checked before anything is allocated for it, so running out of memory here means
 // the machine is short of it, not that the file lies; an empty picture is the quiet answer either
 // way.
-
-Image decodePicture(std::span<const std::uint8_t> bytes, int fitWidth, int fitHeight)
-{
-    try {
-        const auto rows = detail::openPicture(bytes, {.fitWidth = fitWidth, .fitHeight = fitHeight});
-        if (!rows) return {};
-        // Reserved whole but written a row at a time: untouched memory costs nothing, so a file
-        // that claims more rows than it holds fails having cost no more than what it holds.
-        Image image;
-        const std::size_t stride = static_cast<std::size_t>(rows->width()) * 4;
-        image.bgra.reserve(stride * static_cast<std::size_t>(rows->height()));
-        for (int y = 0; y < rows->height(); ++y) {
-            image.bgra.resize((y + 1) * stride);
-            if (!rows->next(image.bgra.data() + y * stride)) return {};
-        }
-        image.width = rows->width();
-        image.height = rows->height();
-        return image;
-    } catch (const std::bad_alloc&) {
-        return {};
-    }
-}
-
 Image decodePreview(std::span<const std::uint8_t> bytes, int width, int height)
 {
     if (!detail::fitsBound(width, height)) return {};

@@ -31,29 +31,25 @@ struct Image {
 // Larger results are refused: a corrupt or hostile header must not make us allocate gigabytes.
 inline constexpr std::int64_t kMaxPicturePixels = 100'000'000;
 
-// Decodes a whole picture file: JPEG, PNG, the first frame of a GIF, BMP or TIFF, recognised by
-// their first bytes. Anything else, or a file that is corrupt, cut short (except JPEG, see below) or
-// over kMaxPicturePixels, gives an empty Image. So does a JPEG that asks for more work or memory
-// than any real photo: a few kilobytes can declare a huge progressive picture with hundreds of
-// scans.
-//
-// fitWidth x fitHeight is the smallest size the caller will draw at; a side of 0 or less does not
-// constrain. A JPEG is then decoded at 1/2, 1/4 or 1/8 of its size, the smallest of these that
-// still covers that size on both sides, which makes a preview of a camera photo several times
-// cheaper in time and memory. Other formats always come at their full size.
+// What the readers take: JPEG, PNG, the first frame of a GIF, BMP and TIFF, recognised by their
+// first bytes, whatever the file is called. Anything else, or a file that is corrupt, cut short
+// (except JPEG, see below) or over kMaxPicturePixels, gives no picture. Nor does a JPEG that asks
+// for more work or memory than any real photo: a few kilobytes can declare a huge progressive
+// picture with hundreds of scans.
 //
 // A JPEG cut short gives the whole picture with the missing part grey, as libjpeg fills it in; a
 // progressive one only while it still holds an eighth of a byte for every 8 x 8 block, the least
 // any real file needs.
-Image decodePicture(std::span<const std::uint8_t> bytes, int fitWidth = 0, int fitHeight = 0);
 
 // The picture in the bytes stretched to exactly width x height, each pixel the average of the
 // source pixels under it (the look of a halftone stretch), drawn over white, so every A is 255 and
 // the result can be shown 1:1 with no further scaling. Only the result and a few rows of the source
 // are held while decoding, whatever the picture's own size (a TIFF strip at a time; interlaced PNG
-// and GIF, whose rows come out of order, as far as their data goes). Empty when the bytes hold no picture
-// decodePicture would read, or when width x height is not positive or over kMaxPicturePixels. A JPEG
-// is first reduced by libjpeg as decodePicture does for a fit box of width x height.
+// and GIF, whose rows come out of order, as far as their data goes). Empty when the bytes hold no
+// picture the readers take, or when width x height is not positive or over kMaxPicturePixels. A
+// JPEG is first decoded by libjpeg at 1/2, 1/4 or 1/8 of its size, the smallest of these that still
+// covers width x height on both sides, which makes a preview of a camera photo several times
+// cheaper in time and memory.
 Image decodePreview(std::span<const std::uint8_t> bytes, int width, int height);
 
 }  // namespace codecs

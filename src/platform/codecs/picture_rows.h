@@ -21,7 +21,7 @@ public:
 
 // Opens the picture in the bytes, recognised by content: a JPEG at full size with the decoder's
 // default settings (grey or colour; four components are refused), whose rows are those djpeg
-// writes, or any other picture that decodePicture reads. nullptr when nothing accepts the bytes.
+// writes, or any other picture the readers take. nullptr when nothing accepts the bytes.
 // The bytes must outlive the reader.
 //
 // Only a few rows are held at a time where the format allows (JPEG, PNG, GIF and BMP; TIFF a strip

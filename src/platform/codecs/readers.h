@@ -1,4 +1,4 @@
-// The readers behind decodePicture, decodePreview and openPictureRows, one per format, and what
+// The readers behind decodePreview and openPictureRows, one per format, and what
 // they share. Each hands its picture out row by row, so that whoever only needs a preview or a file
 // on disk never has to hold the whole picture.
 #pragma once
