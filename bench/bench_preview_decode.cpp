@@ -27,8 +27,8 @@
 #include <jpeglib.h>
 
 #include "photo.h"
-#include "platform/codecs/picture_decoder.h"
-#include "platform/codecs/picture_rows.h"
+#include "codecs/picture_decoder.h"
+#include "codecs/picture_rows.h"
 
 extern char** environ;
 

@@ -5,7 +5,7 @@
 
 #include <new>
 
-#include "platform/codecs/readers.h"
+#include "codecs/readers.h"
 
 namespace codecs {
 

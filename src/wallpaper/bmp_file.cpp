@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "platform/codecs/picture_rows.h"
+#include "codecs/picture_rows.h"
 
 namespace {
 

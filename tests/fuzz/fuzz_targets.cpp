@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "packs/archive.h"
-#include "platform/codecs/picture_rows.h"
+#include "codecs/picture_rows.h"
 #include "platform/posix/posix_files.h"
 #include "whole_picture.h"
 

@@ -10,7 +10,7 @@
 #include "app_fixture.h"
 #include "packs/embedded_packs.h"
 #include "packs/unpack.h"
-#include "platform/codecs/picture_rows.h"
+#include "codecs/picture_rows.h"
 
 namespace {
 

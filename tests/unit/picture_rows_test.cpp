@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "picture_fixtures.h"
-#include "platform/codecs/picture_rows.h"
+#include "codecs/picture_rows.h"
 
 namespace {
 

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "fixtures.h"
-#include "platform/preview_cache.h"
+#include "codecs/preview_cache.h"
 
 namespace {
+
+using codecs::Preview;
+using codecs::PreviewCache;
 
 TEST(PreviewCacheTest, TheFileTheUpcomingBoxShowedIsNotDecodedAgainForTheCurrentBox)
 {

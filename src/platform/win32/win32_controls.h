@@ -4,7 +4,7 @@
 
 #include <windows.h>
 
-#include "platform/preview_cache.h"
+#include "codecs/preview_cache.h"
 #include "platform/window_design.h"
 #include "text/text.h"
 
@@ -21,7 +21,7 @@ struct ControlState {
     HFONT font = nullptr;
     platform::Colour textColour = 0;
     int timerPeriod = 0;
-    Preview picture;      // what a picture box shows, made at the size of its inner area
+    codecs::Preview picture;      // what a picture box shows, made at the size of its inner area
     Text lastChosenFile;  // where a file dialog starts the next time
 };
 

@@ -8,7 +8,7 @@
 #include <span>
 #include <vector>
 
-#include "platform/preview_cache.h"
+#include "codecs/preview_cache.h"
 #include "platform/win32/win32_controls.h"
 #include "platform/window_runtime.h"
 
@@ -82,7 +82,7 @@ private:
     HWND hiddenOwner_ = nullptr;  // owns windows that stay out of the taskbar
     HWND tip_ = nullptr;
     int openWindows_ = 0;
-    PreviewCache previews_;
+    codecs::PreviewCache previews_;
 };
 
 }  // namespace win32

@@ -7,7 +7,7 @@
 #include <memory>
 #include <span>
 
-#include "platform/codecs/picture_decoder.h"
+#include "codecs/picture_decoder.h"
 
 namespace codecs::detail {
 

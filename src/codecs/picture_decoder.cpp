@@ -1,11 +1,11 @@
-#include "platform/codecs/picture_decoder.h"
+#include "codecs/picture_decoder.h"
 
 #include <algorithm>
 #include <array>
 #include <new>
 
-#include "platform/codecs/box_scaler.h"
-#include "platform/codecs/readers.h"
+#include "codecs/box_scaler.h"
+#include "codecs/readers.h"
 
 namespace codecs {
 

@@ -5,7 +5,7 @@
 
 #include <gif_lib.h>
 
-#include "platform/codecs/readers.h"
+#include "codecs/readers.h"
 
 namespace codecs::detail {
 

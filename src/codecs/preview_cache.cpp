@@ -1,8 +1,10 @@
-#include "platform/preview_cache.h"
+#include "codecs/preview_cache.h"
 
 #include <algorithm>
 #include <functional>
 #include <string_view>
+
+namespace codecs {
 
 Preview PreviewCache::preview(const Bytes& file, int width, int height)
 {
@@ -16,7 +18,7 @@ Preview PreviewCache::preview(const Bytes& file, int width, int height)
     };
     auto found = std::find_if(recent_.begin(), recent_.end(), same);
     if (found == recent_.end()) {
-        auto image = std::make_shared<const codecs::Image>(codecs::decodePreview(file, width, height));
+        auto image = std::make_shared<const Image>(decodePreview(file, width, height));
         if (image->empty()) return image;
         found = recent_.end() - 1;
         *found = Entry{file.size(), hash, std::move(image)};
@@ -24,3 +26,5 @@ Preview PreviewCache::preview(const Bytes& file, int width, int height)
     std::rotate(recent_.begin(), found, found + 1);
     return recent_.front().image;
 }
+
+}  // namespace codecs

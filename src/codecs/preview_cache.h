@@ -8,10 +8,12 @@
 #include <cstdint>
 #include <memory>
 
-#include "platform/codecs/picture_decoder.h"
+#include "codecs/picture_decoder.h"
 #include "text/text.h"
 
-using Preview = std::shared_ptr<const codecs::Image>;
+namespace codecs {
+
+using Preview = std::shared_ptr<const Image>;
 
 class PreviewCache {
 public:
@@ -28,3 +30,5 @@ private:
     // upcoming picture, the one moving over, and the one it replaces.
     std::array<Entry, 4> recent_{};
 };
+
+}  // namespace codecs

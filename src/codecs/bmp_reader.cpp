@@ -8,7 +8,7 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/codecs/readers.h"
+#include "codecs/readers.h"
 
 namespace codecs::detail {
 

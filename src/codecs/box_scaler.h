@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/codecs/picture_decoder.h"
+#include "codecs/picture_decoder.h"
 
 namespace codecs::detail {
 

@@ -6,7 +6,7 @@
 
 #include <tiffio.h>
 
-#include "platform/codecs/readers.h"
+#include "codecs/readers.h"
 
 namespace codecs::detail {
 

@@ -1,8 +1,8 @@
-#include "platform/codecs/box_scaler.h"
+#include "codecs/box_scaler.h"
 
 #include <algorithm>
 
-#include "platform/codecs/readers.h"
+#include "codecs/readers.h"
 
 namespace codecs::detail {
 

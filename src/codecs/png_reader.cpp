@@ -4,7 +4,7 @@
 
 #include <png.h>
 
-#include "platform/codecs/readers.h"
+#include "codecs/readers.h"
 
 namespace codecs::detail {
 

@@ -5,7 +5,7 @@
 
 #include <jpeglib.h>
 
-#include "platform/codecs/readers.h"
+#include "codecs/readers.h"
 
 #if !defined(JCS_EXTENSIONS)
 #error "libjpeg-turbo's BGRA output (JCS_EXTENSIONS) is needed"

@@ -1,9 +1,9 @@
-#include "platform/codecs/picture_rows.h"
+#include "codecs/picture_rows.h"
 
 #include <new>
 #include <vector>
 
-#include "platform/codecs/readers.h"
+#include "codecs/readers.h"
 
 namespace codecs {
 
