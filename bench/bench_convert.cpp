@@ -26,6 +26,8 @@
 #include "platform/posix/posix_files.h"
 #include "wallpaper/bmp_file.h"
 
+using wallpaper::convertPictureToBmp;
+
 extern char** environ;
 
 namespace fs = std::filesystem;

@@ -11,11 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "app/app.h"
-#include "fakes/fake_clock.h"
-#include "fakes/fake_desktop.h"
-#include "fakes/fake_media.h"
-#include "fakes/fake_window_runtime.h"
 #include "pictures/scan.h"
 
 #ifdef _WIN32
@@ -24,17 +19,12 @@
 #include "platform/posix/posix_files.h"
 #endif
 
+using text::fileNameOf;
+using text::Text;
+
 namespace fs = std::filesystem;
 
 namespace {
-
-class NoSystem final : public platform::System {
-public:
-    Text windowsFolder() override { return "C:\\WINDOWS"; }
-    bool isFixedDrive(char) override { return true; }
-    Text localAppDataFolder() override { return {}; }
-    Text newTempFile() override { return {}; }
-};
 
 // 50 top folders, each with its share of sub-folders; files cycle through the three picture
 // extensions in mixed case and a non-picture one.
@@ -125,17 +115,12 @@ int main(int argc, char** argv)
     Platform host(work);
     makeTree(host.tree, folders, filesPerFolder);
 
-    NoSystem system;
-    FakeWindowRuntime ui;  // the scan touches no window, desktop, media or clock
-    FakeDesktop desktop;
-    FakeMedia media;
-    FakeClock clock;
-    App app = makeApp(ui, host.files, system, desktop, media, clock, {});
     std::int64_t found = 0;
     const double ours = median(5, [&] {
-        app.state.sourceFolder = host.source();
-        loadPictureSource(app);
-        found = app.state.pictureList.count();
+        Text folder = host.source();
+        text::TextList pictures;
+        pictures::scanPictureTree(host.files, folder, pictures::kPicturePatterns, pictures);
+        found = pictures.count();
     });
     const std::string command = host.reference();
     const double reference = median(5, [&] { std::system(command.c_str()); });
@@ -143,7 +128,7 @@ int main(int argc, char** argv)
 
     std::printf("tree: %d folders, %d files\n", folders, folders * filesPerFolder);
     std::printf("%-28s %10s %10s\n", "walk (median of 5)", "seconds", "pictures");
-    std::printf("%-28s %10.3f %10lld\n", "loadPictureSource", ours, static_cast<long long>(found));
+    std::printf("%-28s %10.3f %10lld\n", "scanPictureTree", ours, static_cast<long long>(found));
     std::printf("%-28s %10.3f %10ld\n", host.referenceName, reference, referenceFound);
     std::printf("ratio (ours / %s): %.2f\n", host.referenceName, ours / reference);
     std::error_code error;

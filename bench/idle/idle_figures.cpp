@@ -11,6 +11,8 @@
 
 #include "ui/main_window.h"
 
+namespace mainwin = ui::mainwin;
+
 namespace {
 
 bool waitFor(bool (*condition)(void*), void* data, int milliseconds)

@@ -1,65 +1,74 @@
 #include "app/lifecycle.h"
 
 #include "app/wiring.h"
+#include "music/media_player.h"
 #include "packs/embedded_packs.h"
+#include "packs/folders.h"
 #include "packs/unpack.h"
 #include "pictures/preview.h"
-#include "ui/about_window.h"
+#include "ui/designs.h"
 #include "ui/main_window.h"
 
-using platform::WindowId;
+namespace app {
+
+using state::App;
+using text::Text;
 
 void initState(App& app)
 {
-    app.state = AppState{};
-    app.state.player = std::make_unique<MediaPlayer>(app.media, app.files, app.clock);
+    app.state = state::AppState{};
+    app.state.player.reset(new music::MediaPlayer(app.media, app.files, app.clock));
 }
 
 void mainWindowCreated(App& app)
 {
     // A file of that name counts too: the user's own things are never replaced.
-    if (!app.files.exists(app.folders.picturePack)) unpackPack(app, picturePackBytes(), app.folders.base);
-    selectSystemSource(app);
-    app.ui.setCaption(mainwin::标签2, "祝大家生活愉快，心想事成！");
-    app.ui.setTextColour(mainwin::标签2, platform::rgb(255, 255, 0));
+    if (!app.files.exists(app.folders.picturePack)) {
+        packs::unpackPack(app.files, app.system, packs::picturePackBytes(), app.folders.base);
+    }
+    pictures::selectSystemSource(app);
+    app.ui.setCaption(ui::mainwin::标签2, "祝大家生活愉快，心想事成！");
+    app.ui.setTextColour(ui::mainwin::标签2, platform::rgb(255, 255, 0));
 }
 
 void mainWindowDestroying(App& app)
 {
-    if (MediaPlayer& player = *app.state.player; player.isPlaying()) {
+    if (music::MediaPlayer& player = *app.state.player; player.isPlaying()) {
         player.stop();
         player.close();
     }
     if (app.files.exists(app.folders.music)) app.files.deleteTree(app.folders.music);
     // Loading an open window only brings it forward, so this reaches the About window either way.
-    if (app.ui.loadWindow(WindowId::About)) app.ui.closeWindow(WindowId::About);
+    if (app.ui.loadWindow(ui::AboutWindow)) app.ui.closeWindow(ui::AboutWindow);
 }
 
 void releaseState(App& app)
 {
-    app.state = AppState{};
+    app.state = state::AppState{};
 }
 
-int runApplication(platform::WindowRuntime& ui, platform::Files& files, platform::System& system,
+int runApplication(platform::WindowRuntime& windows, platform::Files& files, platform::System& system,
                    platform::Desktop& desktop, platform::Media& media, platform::Clock& clock)
 {
-    App app = makeApp(ui, files, system, desktop, media, clock, resolveFolders(system));
+    App app = state::makeApp(windows, files, system, desktop, media, clock, packs::resolveFolders(system));
     initState(app);
     WiredEvents events(app);
-    ui.setEventSink(&events);
-    if (!ui.loadWindow(WindowId::Main)) {
-        ui.showFatalError(fatalErrorText(0, "载入启动窗口失败"));
+    windows.setEventSink(&events);
+    if (!windows.loadWindow(ui::MainWindow)) {
+        windows.showFatalError(fatalErrorText(0, "载入启动窗口失败"));
         return -1;
     }
-    ui.runEventLoop();
-    ui.setEventSink(nullptr);
+    windows.runEventLoop();
+    windows.setEventSink(nullptr);
     releaseState(app);
     return 0;
 }
 
 Text fatalErrorText(int code, const Text& message)
 {
-    Text text = "运行时出错!\r\n\r\n";
-    if (code != 0) text += "错误代码：" + intToText(code) + "\r\n\r\n";
-    return text + "错误信息：" + message + "\r\n";
+    Text shown = "运行时出错!\r\n\r\n";
+    if (code != 0) shown += "错误代码：" + text::intToText(code) + "\r\n\r\n";
+    return shown + "错误信息：" + message + "\r\n";
 }
+
+}  // namespace app

@@ -1,15 +1,20 @@
+// Start-up and shutdown of the program, and the steps that open and close its main window.
 #pragma once
 
-#include "app/app.h"
+#include "state/app_state.h"
 
-void initState(App& app);
-void mainWindowCreated(App& app);
-void mainWindowDestroying(App& app);
-void releaseState(App& app);
+namespace app {
+
+void initState(state::App& app);
+void mainWindowCreated(state::App& app);
+void mainWindowDestroying(state::App& app);
+void releaseState(state::App& app);
 
 // Start-up to the end of the event loop; the process exit code.
-int runApplication(platform::WindowRuntime& ui, platform::Files& files, platform::System& system,
+int runApplication(platform::WindowRuntime& windows, platform::Files& files, platform::System& system,
                    platform::Desktop& desktop, platform::Media& media, platform::Clock& clock);
 
 // The text of the message box shown when the window layer fails fatally.
-Text fatalErrorText(int code, const Text& message);
+text::Text fatalErrorText(int code, const text::Text& message);
+
+}  // namespace app

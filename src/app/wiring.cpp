@@ -6,45 +6,51 @@
 #include "pictures/slide.h"
 #include "ui/about.h"
 #include "ui/about_window.h"
+#include "ui/designs.h"
 #include "ui/hover_tip.h"
 #include "ui/keys.h"
 #include "ui/main_window.h"
-#include "ui/windows.h"
 #include "wallpaper/wallpaper.h"
+
+namespace app {
 
 using platform::Event;
 using platform::kWindowItself;
-using platform::WindowId;
+using state::App;
+using ui::AboutWindow;
+using ui::MainWindow;
+namespace aboutwin = ui::aboutwin;
+namespace mainwin = ui::mainwin;
 
 namespace {
 
+// clang-format off
 const Wire kWires[] = {
-    {WindowId::Main, kWindowItself, Event::Created, mainWindowCreated},
-    {WindowId::Main, kWindowItself, Event::Destroying, mainWindowDestroying},
-    {WindowId::Main,
-     mainwin::按钮8,
-     Event::PointerMove,
-     [](App& app) { showHoverTip(app, mainwin::按钮8, "音乐(左键开关，右键多选)"); }},
-    {WindowId::Main, mainwin::按钮8, Event::Click, musicLeftClick},
-    {WindowId::Main, mainwin::按钮8, Event::RightPress, musicRightClick},
-    {WindowId::Main, mainwin::按钮7, Event::Click, toggleSlide},
-    {WindowId::Main, mainwin::按钮6, Event::PointerMove, [](App& app) { showHoverTip(app, mainwin::按钮6, "下一张"); }},
-    {WindowId::Main, mainwin::按钮5, Event::PointerMove, [](App& app) { showHoverTip(app, mainwin::按钮5, "上一张"); }},
-    {WindowId::Main, mainwin::按钮6, Event::Click, stepDown},
-    {WindowId::Main, mainwin::按钮5, Event::Click, stepUp},
-    {WindowId::Main, mainwin::按钮4, Event::Click, toggleManualMode},
-    {WindowId::Main, mainwin::按钮3, Event::Click, openAbout},
-    {WindowId::Main, mainwin::按钮2, Event::Click, selectPackSource},
-    {WindowId::Main, mainwin::按钮1, Event::Click, selectSystemSource},
-    {WindowId::Main, mainwin::按钮9, Event::Click, chooseCustomPicture},
-    {WindowId::Main, mainwin::时钟1, Event::Tick, rotationTick},
-    {WindowId::Main, mainwin::时钟2, Event::Tick, fastTick},
-    {WindowId::Main, mainwin::图片框1, Event::DoubleClick, [](App& app) { selectPicture(app, mainwin::图片框1); }},
-    {WindowId::Main, mainwin::图片框2, Event::DoubleClick, [](App& app) { selectPicture(app, mainwin::图片框2); }},
-    {WindowId::Main, mainwin::图片框3, Event::DoubleClick, applyWallpaper},
-    {WindowId::About, kWindowItself, Event::Created, aboutCreated},
-    {WindowId::About, aboutwin::标签2, Event::LeftPress, closeAbout},
+    {MainWindow, kWindowItself, Event::Created, mainWindowCreated},
+    {MainWindow, kWindowItself, Event::Destroying, mainWindowDestroying},
+    {MainWindow, mainwin::按钮8, Event::PointerMove,
+     [](App& app) { ui::showHoverTip(app.ui, mainwin::按钮8, "音乐(左键开关，右键多选)"); }},
+    {MainWindow, mainwin::按钮8, Event::Click, music::musicLeftClick},
+    {MainWindow, mainwin::按钮8, Event::RightPress, music::musicRightClick},
+    {MainWindow, mainwin::按钮7, Event::Click, pictures::toggleSlide},
+    {MainWindow, mainwin::按钮6, Event::PointerMove, [](App& app) { ui::showHoverTip(app.ui, mainwin::按钮6, "下一张"); }},
+    {MainWindow, mainwin::按钮5, Event::PointerMove, [](App& app) { ui::showHoverTip(app.ui, mainwin::按钮5, "上一张"); }},
+    {MainWindow, mainwin::按钮6, Event::Click, pictures::stepDown},
+    {MainWindow, mainwin::按钮5, Event::Click, pictures::stepUp},
+    {MainWindow, mainwin::按钮4, Event::Click, pictures::toggleManualMode},
+    {MainWindow, mainwin::按钮3, Event::Click, ui::openAbout},
+    {MainWindow, mainwin::按钮2, Event::Click, pictures::selectPackSource},
+    {MainWindow, mainwin::按钮1, Event::Click, pictures::selectSystemSource},
+    {MainWindow, mainwin::按钮9, Event::Click, pictures::chooseCustomPicture},
+    {MainWindow, mainwin::时钟1, Event::Tick, pictures::rotationTick},
+    {MainWindow, mainwin::时钟2, Event::Tick, pictures::fastTick},
+    {MainWindow, mainwin::图片框1, Event::DoubleClick, [](App& app) { wallpaper::selectPicture(app, mainwin::图片框1); }},
+    {MainWindow, mainwin::图片框2, Event::DoubleClick, [](App& app) { wallpaper::selectPicture(app, mainwin::图片框2); }},
+    {MainWindow, mainwin::图片框3, Event::DoubleClick, wallpaper::applyWallpaper},
+    {AboutWindow, kWindowItself, Event::Created, ui::aboutCreated},
+    {AboutWindow, aboutwin::标签2, Event::LeftPress, ui::closeAbout},
 };
+// clang-format on
 
 }  // namespace
 
@@ -53,7 +59,7 @@ std::span<const Wire> wiringTable()
     return kWires;
 }
 
-void WiredEvents::onEvent(WindowId window, platform::ControlId control, Event event)
+void WiredEvents::onEvent(platform::WindowId window, platform::ControlId control, Event event)
 {
     const auto rows = ui::designOf(window).controls;
     switch (event) {
@@ -83,3 +89,5 @@ void WiredEvents::onEvent(WindowId window, platform::ControlId control, Event ev
         }
     }
 }
+
+}  // namespace app

@@ -1,15 +1,17 @@
-// Which operation answers which event of the two windows.
+// Which operation answers which event of the program's windows.
 #pragma once
 
 #include <span>
 
-#include "app/app.h"
+#include "state/app_state.h"
+
+namespace app {
 
 struct Wire {
     platform::WindowId window;
     platform::ControlId control;
     platform::Event event;
-    Operation operation;
+    state::Operation operation;
 };
 
 std::span<const Wire> wiringTable();
@@ -18,9 +20,11 @@ std::span<const Wire> wiringTable();
 // follow the windows' keyboard rules: Esc closes, Enter clicks, Tab moves the focus.
 class WiredEvents final : public platform::EventSink {
 public:
-    explicit WiredEvents(App& app) : app_(app) {}
+    explicit WiredEvents(state::App& app) : app_(app) {}
     void onEvent(platform::WindowId window, platform::ControlId control, platform::Event event) override;
 
 private:
-    App& app_;
+    state::App& app_;
 };
+
+}  // namespace app

@@ -13,6 +13,8 @@
 
 namespace codecs {
 
+using text::Bytes;
+
 using Preview = std::shared_ptr<const Image>;
 
 class PreviewCache {

@@ -2,6 +2,13 @@
 
 #include <cstdio>
 
+#include "state/app_state.h"
+
+namespace music {
+
+using text::fileNameOf;
+using text::intToText;
+
 namespace {
 
 Text lowerHex(std::uint32_t number)
@@ -73,4 +80,11 @@ Text MediaPlayer::freshAlias()
         ++numbersTaken_;
     }
     return lowerHex(number);
+}
+
+}  // namespace music
+
+void state::PlayerDeleter::operator()(music::MediaPlayer* player) const
+{
+    delete player;
 }

@@ -11,6 +11,10 @@
 #include "platform/media.h"
 #include "text/text.h"
 
+namespace music {
+
+using text::Text;
+
 struct MediaDeviceType {
     const char* name;
     // Only devices that show pictures take a parent window and a window style; the others refuse
@@ -74,3 +78,5 @@ private:
     // process's count.
     std::uint32_t numbersTaken_ = 0;
 };
+
+}  // namespace music

@@ -3,9 +3,23 @@
 #include <algorithm>
 #include <limits>
 
+#include "music/media_player.h"
 #include "packs/embedded_packs.h"
 #include "packs/unpack.h"
+#include "ui/designs.h"
 #include "ui/main_window.h"
+
+namespace music {
+
+using state::App;
+using state::AppState;
+using state::kChosenMusic;
+using state::kNoMusic;
+using state::kPackMusic;
+using text::fileNameOf;
+using text::intToText;
+using text::Text;
+namespace mainwin = ui::mainwin;
 
 namespace {
 
@@ -15,7 +29,7 @@ void playPiece(App& app, const Text& path)
     MediaPlayer& player = *app.state.player;
     player.stop();
     player.close();
-    player.open(path, app.ui.nativeHandle(platform::WindowId::Main));
+    player.open(path, app.ui.nativeHandle(ui::MainWindow));
     player.play();
 }
 
@@ -25,7 +39,7 @@ void stopAllMusic(App& app)
     app.ui.setCaption(mainwin::按钮8, "");
     state.player->stop();
     state.player->close();
-    state.musicMode = 0;
+    state.musicMode = kNoMusic;
     if (app.files.exists(app.folders.music)) app.files.deleteTree(app.folders.music);
     app.ui.setCaption(mainwin::透明标签1, "");
 }
@@ -50,13 +64,14 @@ void musicLeftClick(App& app)
         stopAllMusic(app);
         return;
     }
-    state.musicMode = 1;
-    if (!app.files.exists(app.folders.music)) unpackPack(app, musicPackBytes(), app.folders.base);
+    state.musicMode = kPackMusic;
+    if (!app.files.exists(app.folders.music))
+        packs::unpackPack(app.files, app.system, packs::musicPackBytes(), app.folders.base);
     listPackPieces(app);
     // Without a piece there is nothing to carry on: retrying at every tick would only list the
     // folder and unpack again, 33 times a second.
     if (state.musicList.empty()) {
-        state.musicMode = 0;
+        state.musicMode = kNoMusic;
         return;
     }
     ++state.packPickCount;
@@ -69,20 +84,20 @@ void musicLeftClick(App& app)
 void musicRightClick(App& app)
 {
     AppState& state = app.state;
-    if (!state.player->isPlaying() && state.musicMode == 0) {
+    if (!state.player->isPlaying() && state.musicMode == kNoMusic) {
         const platform::FileDialogSettings settings{
             .title = "请选择您喜欢的多个音乐……",
             .filter = "类型(*.wav;*.mp3;*.wma;*.mid;*.rmi)|*.wav;*.mp3;*.wma;*.mid;*.rmi",
             .initialFolder = {},
         };
-        state.musicList = app.ui.chooseFiles(settings);
+        state.musicList = app.ui.chooseFiles(ui::MainWindow, settings);
     }
     if (state.musicList.empty()) return;
     ++state.userPickCount;
     const std::int64_t position = pickTrack(app, state.lastUserDraw);
     const Text& path = state.musicList.at(position);
     playPiece(app, path);
-    state.musicMode = 2;
+    state.musicMode = kChosenMusic;
     app.ui.setCaption(mainwin::按钮8, "*");
     app.ui.setCaption(mainwin::透明标签1, fileNameOf(path));
 }
@@ -101,3 +116,5 @@ std::int64_t pickTrack(App& app, std::int32_t& previousDraw)
     if (!repeat) return draw;
     return draw < count ? draw + 1 : 1;
 }
+
+}  // namespace music

@@ -5,12 +5,16 @@
 
 #include <cstdint>
 
-#include "app/app.h"
+#include "state/app_state.h"
 
-void musicLeftClick(App& app);
-void musicRightClick(App& app);
+namespace music {
+
+void musicLeftClick(state::App& app);
+void musicRightClick(state::App& app);
 
 // Draws a position of musicList, which must not be empty, and records the draw in pickHistory.
 // A draw equal to the calling operation's previous one steps on to the next position, from the
 // last to the first, so no piece follows itself by chance unless it is the only one.
-std::int64_t pickTrack(App& app, std::int32_t& previousDraw);
+std::int64_t pickTrack(state::App& app, std::int32_t& previousDraw);
+
+}  // namespace music

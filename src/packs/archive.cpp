@@ -5,6 +5,11 @@
 #include <algorithm>
 #include <cstring>
 
+namespace packs {
+
+using text::Bytes;
+using text::Text;
+
 namespace {
 
 constexpr std::uint8_t kLocalHeader[] = {'P', 'K', 3, 4};
@@ -159,7 +164,7 @@ bool extractEntry(platform::Files& files, unzFile zip, const Text& target)
     const Text path = target + "\\" + relative;
     if (folderEntry) return createFolderLevels(files, path);
 
-    Text folder = folderOf(path);
+    Text folder = text::folderOf(path);
     folder.pop_back();  // the levels end at the last name, without its separator
     Bytes content;
     if (files.exists(path)) files.setNormalAttributes(path);  // a read-only file is replaced too
@@ -180,3 +185,5 @@ bool extractEntry(platform::Files& files, unzFile zip, const Text& target)
 }
 
 }  // namespace
+
+}  // namespace packs

@@ -7,6 +7,10 @@
 #include "platform/files.h"
 #include "text/text.h"
 
+namespace packs {
+
+using text::Text;
+
 // Extracts every entry of the archive file below the target folder. 1 when all entries were
 // written; 0 when the target cannot be made, the file is no ZIP archive, or an entry cannot be
 // written or would land outside the target (what was written before stays); -1 when the archive
@@ -15,3 +19,5 @@ int extractArchive(platform::Files& files, const Text& archiveFile, const Text& 
 
 // Creates every missing level of a folder path; false when a level cannot be made.
 bool createFolderLevels(platform::Files& files, const Text& folder);
+
+}  // namespace packs

@@ -30,6 +30,8 @@ extern "C" const std::uint64_t picturePackSize __asm__("jingx_picture_pack_size"
 extern "C" const std::uint8_t musicPackBegin[] __asm__("jingx_music_pack_begin");
 extern "C" const std::uint64_t musicPackSize __asm__("jingx_music_pack_size");
 
+namespace packs {
+
 std::span<const std::uint8_t> picturePackBytes()
 {
     return {picturePackBegin, picturePackSize};
@@ -39,3 +41,5 @@ std::span<const std::uint8_t> musicPackBytes()
 {
     return {musicPackBegin, musicPackSize};
 }
+
+}  // namespace packs

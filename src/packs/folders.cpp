@@ -1,8 +1,10 @@
 #include "packs/folders.h"
 
-Folders resolveFolders(platform::System& system)
+namespace packs {
+
+state::Folders resolveFolders(platform::System& system)
 {
-    Folders folders;
+    state::Folders folders;
     // A removable or missing D: would fail every write; the user's own profile is always there.
     if (system.isFixedDrive('D')) {
         folders.base = "D:\\jingx";
@@ -15,3 +17,5 @@ Folders resolveFolders(platform::System& system)
     folders.systemWallpaper = system.windowsFolder() + "\\Web\\Wallpaper";
     return folders;
 }
+
+}  // namespace packs

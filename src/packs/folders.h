@@ -1,15 +1,11 @@
-// Where the program keeps its files, decided once at start-up.
+// Where the program keeps its files: decided once at start-up, from what the machine offers.
 #pragma once
 
 #include "platform/system.h"
-#include "text/text.h"
+#include "state/folders.h"
 
-struct Folders {
-    Text base;             // "D:\jingx", or "jingx" in the local application data without a fixed D:
-    Text picturePack;      // base + "\tp"
-    Text music;            // base + "\yy"
-    Text wallpaperFile;    // picturePack + "\zmbj.bmp"
-    Text systemWallpaper;  // the Windows folder + "\Web\Wallpaper"
-};
+namespace packs {
 
-Folders resolveFolders(platform::System& system);
+state::Folders resolveFolders(platform::System& system);
+
+}  // namespace packs

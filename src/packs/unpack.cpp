@@ -2,11 +2,16 @@
 
 #include "packs/archive.h"
 
-void unpackPack(App& app, std::span<const std::uint8_t> archive, const Text& targetFolder)
+namespace packs {
+
+void unpackPack(platform::Files& files, platform::System& system, std::span<const std::uint8_t> archive,
+                const text::Text& targetFolder)
 {
-    const Text archiveFile = app.system.newTempFile();
+    const text::Text archiveFile = system.newTempFile();
     if (archiveFile.empty()) return;
-    app.files.writeFile(archiveFile, Bytes(archive.begin(), archive.end()));
-    extractArchive(app.files, archiveFile, targetFolder);
-    app.files.deleteFile(archiveFile);
+    files.writeFile(archiveFile, text::Bytes(archive.begin(), archive.end()));
+    extractArchive(files, archiveFile, targetFolder);
+    files.deleteFile(archiveFile);
 }
+
+}  // namespace packs

@@ -4,6 +4,22 @@
 #include "pictures/slide.h"
 #include "ui/main_window.h"
 
+namespace pictures {
+
+using state::App;
+using state::AppState;
+using text::Bytes;
+using text::compareText;
+using text::fileNameOf;
+using text::intToText;
+using text::realGreater;
+using text::realToText;
+using text::Text;
+using text::TextList;
+using text::textToNumber;
+using text::textToPosition;
+namespace mainwin = ui::mainwin;
+
 namespace {
 
 constexpr int kRotationPeriod = 6000;
@@ -125,3 +141,5 @@ void chooseCustomPicture(App& app)
     app.ui.setVisible(mainwin::图片框2, false);
     app.ui.setCaption(mainwin::标签1, Text("自定图片－ ") + fileNameOf(*chosen));
 }
+
+}  // namespace pictures

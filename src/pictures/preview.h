@@ -1,13 +1,17 @@
 // The preview area: automatic rotation, manual stepping, the custom picture and the two sources.
 #pragma once
 
-#include "app/app.h"
+#include "state/app_state.h"
 
-void selectSystemSource(App& app);
-void selectPackSource(App& app);
-void rotationTick(App& app);
-void stepUp(App& app);
-void stepDown(App& app);
-void showManualPicture(App& app);
-void toggleManualMode(App& app);
-void chooseCustomPicture(App& app);
+namespace pictures {
+
+void selectSystemSource(state::App& app);
+void selectPackSource(state::App& app);
+void rotationTick(state::App& app);
+void stepUp(state::App& app);
+void stepDown(state::App& app);
+void showManualPicture(state::App& app);
+void toggleManualMode(state::App& app);
+void chooseCustomPicture(state::App& app);
+
+}  // namespace pictures

@@ -2,22 +2,19 @@
 
 #include <vector>
 
+namespace pictures {
+
 using platform::EntryKind;
 using platform::ListMode;
+using text::Text;
 
-namespace {
-
-constexpr const char* kPicturePatterns[] = {"*.jpg", "*.gif", "*.bmp"};
-
-}  // namespace
-
-void loadPictureSource(App& app)
+void loadPictureSource(state::App& app)
 {
     app.state.pictureList.clear();
-    scanPictureTree(app, app.state.sourceFolder, kPicturePatterns);
+    scanPictureTree(app.files, app.state.sourceFolder, kPicturePatterns, app.state.pictureList);
 }
 
-void scanPictureTree(App& app, Text& folder, std::span<const char* const> patterns)
+void scanPictureTree(platform::Files& files, Text& folder, std::span<const char* const> patterns, text::TextList& list)
 {
     if (folder.empty() || folder.back() != '\\') folder += '\\';
 
@@ -29,7 +26,7 @@ void scanPictureTree(App& app, Text& folder, std::span<const char* const> patter
     // depth of tree can overflow the call stack.
     std::vector<Text> pending{folder};
     std::vector<Text> subFolders;
-    const auto listing = app.files.newListing();
+    const auto listing = files.newListing();
     while (!pending.empty()) {
         const Text current = std::move(pending.back());
         pending.pop_back();
@@ -48,6 +45,8 @@ void scanPictureTree(App& app, Text& folder, std::span<const char* const> patter
             pending.end(), std::make_move_iterator(subFolders.rbegin()), std::make_move_iterator(subFolders.rend()));
     }
     for (std::vector<Text>& paths : matches) {
-        for (Text& path : paths) app.state.pictureList.append(std::move(path));
+        for (Text& path : paths) list.append(std::move(path));
     }
 }
+
+}  // namespace pictures

@@ -1,7 +1,15 @@
 #include "pictures/slide.h"
 
+#include "music/media_player.h"
 #include "music/music_control.h"
+#include "ui/designs.h"
 #include "ui/main_window.h"
+
+namespace pictures {
+
+using state::App;
+using state::AppState;
+namespace mainwin = ui::mainwin;
 
 namespace {
 
@@ -20,9 +28,9 @@ void fastTick(App& app)
     if (state.slideOffset == kGreetingGoneAt) app.ui.setVisible(mainwin::标签2, false);
     // Nothing reports the end of a piece: polling here is what carries the music on.
     if (state.player->isPlaying()) return;
-    if (state.musicMode == 1) musicLeftClick(app);
+    if (state.musicMode == state::kPackMusic) music::musicLeftClick(app);
     // Read again, not chosen with an else: this sees the mode the pack music above left.
-    if (state.musicMode == 2) musicRightClick(app);
+    if (state.musicMode == state::kChosenMusic) music::musicRightClick(app);
 }
 
 void toggleSlide(App& app)
@@ -34,7 +42,9 @@ void toggleSlide(App& app)
         app.ui.setCaption(mainwin::按钮7, "1");
         app.ui.setTimerPeriod(mainwin::时钟2, kSlidePeriod);
     }
-    app.ui.refreshWindow(platform::WindowId::Main);
+    app.ui.refreshWindow(ui::MainWindow);
     app.ui.setVisible(mainwin::按钮6, false);
     app.ui.setVisible(mainwin::按钮5, false);
 }
+
+}  // namespace pictures

@@ -2,10 +2,14 @@
 // piece of music has ended, lets the music control start the next. "1" switches it off and on.
 #pragma once
 
-#include "app/app.h"
+#include "state/app_state.h"
+
+namespace pictures {
 
 // The fast timer's period in milliseconds while it runs.
 inline constexpr int kSlidePeriod = 30;
 
-void fastTick(App& app);
-void toggleSlide(App& app);
+void fastTick(state::App& app);
+void toggleSlide(state::App& app);
+
+}  // namespace pictures

@@ -5,6 +5,8 @@
 
 namespace platform {
 
+using text::Text;
+
 class Desktop {
 public:
     virtual ~Desktop() = default;

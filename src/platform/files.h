@@ -11,6 +11,9 @@
 
 namespace platform {
 
+using text::Bytes;
+using text::Text;
+
 // A wall-clock time as archives store it, in local time.
 struct LocalTime {
     int year = 1980, month = 1, day = 1, hour = 0, minute = 0, second = 0;

@@ -33,9 +33,9 @@ bool matchesWildcard(std::string_view name, std::string_view pattern)
     constexpr std::size_t kNoStar = std::string_view::npos;
     std::size_t ni = 0, pi = 0, starP = kNoStar, starN = 0;
     while (ni < name.size()) {
-        const std::size_t nameSize = characterSize(name, ni);
+        const std::size_t nameSize = text::characterSize(name, ni);
         if (pi < pattern.size()) {
-            const std::size_t patternSize = characterSize(pattern, pi);
+            const std::size_t patternSize = text::characterSize(pattern, pi);
             const std::string_view wanted = pattern.substr(pi, patternSize);
             if (wanted == "?" || sameCharacter(wanted, name.substr(ni, nameSize))) {
                 ni += nameSize;
@@ -50,11 +50,24 @@ bool matchesWildcard(std::string_view name, std::string_view pattern)
         }
         if (starP == kNoStar) return false;
         pi = starP + 1;
-        starN += characterSize(name, starN);
+        starN += text::characterSize(name, starN);
         ni = starN;
     }
     while (pi < pattern.size() && pattern[pi] == '*') ++pi;
     return pi == pattern.size();
+}
+
+bool sameName(std::string_view a, std::string_view b)
+{
+    std::size_t ai = 0, bi = 0;
+    while (ai < a.size() && bi < b.size()) {
+        const std::size_t aSize = text::characterSize(a, ai);
+        const std::size_t bSize = text::characterSize(b, bi);
+        if (!sameCharacter(a.substr(ai, aSize), b.substr(bi, bSize))) return false;
+        ai += aSize;
+        bi += bSize;
+    }
+    return ai == a.size() && bi == b.size();
 }
 
 }  // namespace platform

@@ -9,6 +9,8 @@
 
 namespace platform {
 
+using text::Text;
+
 enum class ListMode {
     Files,       // everything that is not a folder, hidden and system files included
     Folders,     // every folder, "." and ".." included
@@ -44,5 +46,8 @@ bool modeTakes(ListMode mode, EntryKind kind);
 // Case-insensitive match of a name against a pattern where "*" stands for any run of characters
 // and "?" for one. Letters of two-byte GBK characters are never folded.
 bool matchesWildcard(std::string_view name, std::string_view pattern);
+// Whether two names or paths name the same thing to the file system, which ignores letter case the
+// way matchesWildcard does.
+bool sameName(std::string_view a, std::string_view b);
 
 }  // namespace platform

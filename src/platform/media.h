@@ -8,6 +8,8 @@
 
 namespace platform {
 
+using text::Text;
+
 class Media {
 public:
     virtual ~Media() = default;

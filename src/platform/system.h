@@ -5,6 +5,8 @@
 
 namespace platform {
 
+using text::Text;
+
 class System {
 public:
     virtual ~System() = default;

@@ -7,7 +7,8 @@
 
 namespace platform {
 
-using ControlId = int;         // unique over both windows; the Win32 control ID as well
+using WindowId = int;          // the program numbers its windows; a design carries its number
+using ControlId = int;         // unique over all windows; the Win32 control ID as well
 using Colour = std::uint32_t;  // 0x00BBGGRR
 
 constexpr ControlId kWindowItself = 0;
@@ -17,11 +18,6 @@ constexpr Colour rgb(int red, int green, int blue)
 {
     return static_cast<Colour>(red) | static_cast<Colour>(green) << 8 | static_cast<Colour>(blue) << 16;
 }
-
-enum class WindowId {
-    Main,
-    About
-};
 
 enum class ControlKind {
     Button,
@@ -84,5 +80,16 @@ inline bool hasSurface(ControlKind kind)
 {
     return kind != ControlKind::Timer && kind != ControlKind::FileDialog && kind != ControlKind::Archive;
 }
+
+// The page a tab control shows when asked for `page`: pages out of range are limited to the first
+// and the last.
+int tabPageShown(const ControlDesign& tabControl, int page);
+// Whether a control that lies on a page of a tab control is shown while the tab control shows `page`.
+bool shownOnTabPage(const ControlDesign& row, int page);
+
+// The colour of one row of an area `height` rows high filled with a gradient: from the top colour
+// down to the middle one over the upper half, then on to the bottom colour, each channel
+// interpolated and cut toward the start colour.
+Colour gradientRow(const Gradient& shade, int row, int height);
 
 }  // namespace platform

@@ -10,6 +10,11 @@
 
 namespace platform {
 
+using text::TextList;
+
+using text::Bytes;
+using text::Text;
+
 enum class Event {
     Created,
     Destroying,
@@ -82,16 +87,17 @@ public:
     // A modal single-file open dialog. The chosen full path, or nothing when cancelled; the
     // dialog starts with the last chosen name the next time.
     virtual std::optional<Text> chooseFile(ControlId dialog, const FileDialogSettings& settings) = 0;
-    // A modal open dialog in which several existing files can be chosen: their full paths in the
-    // order the dialog gives them. Empty when cancelled or when the names do not fit its buffer.
-    // The process's current directory stays as it was.
-    virtual TextList chooseFiles(const FileDialogSettings& settings) = 0;
+    // A modal open dialog over the owner window, in which several existing files can be chosen:
+    // their full paths in the order the dialog gives them. Empty when cancelled or when the names
+    // do not fit its buffer. The process's current directory stays as it was.
+    virtual TextList chooseFiles(WindowId owner, const FileDialogSettings& settings) = 0;
     // Out-of-range pages are limited to the first and the last.
     virtual void setTabPage(ControlId tabControl, int index) = 0;
     virtual void setFocus(ControlId control) = 0;
 
-    // One shared tip window for the program; registering a control again replaces its tool.
-    virtual void addTip(ControlId control, const Text& text, bool balloon, bool centred) = 0;
+    // One shared tip window for the program, made by the first call and owned by the window
+    // named there; registering a control again replaces its tool.
+    virtual void addTip(WindowId owner, ControlId control, const Text& text, bool balloon, bool centred) = 0;
     virtual void setTipTextColour(Colour colour) = 0;
 };
 

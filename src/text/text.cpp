@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+namespace text {
+
 namespace {
 
 std::size_t nameStart(const Text& path)
@@ -94,3 +96,5 @@ int compareText(const Text& a, const Text& b)
     const int order = a.compare(b);
     return (order > 0) - (order < 0);
 }
+
+}  // namespace text

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+namespace text {
+
 using Text = std::string;
 using Bytes = std::vector<std::uint8_t>;
 
@@ -40,3 +42,5 @@ bool realGreater(double a, double b);
 
 // strcmp order on unsigned bytes: negative, zero or positive.
 int compareText(const Text& a, const Text& b);
+
+}  // namespace text

@@ -6,6 +6,8 @@
 
 #include "text/text.h"
 
+namespace text {
+
 template <typename Item>
 class OneBasedList {
 public:
@@ -27,3 +29,5 @@ private:
 };
 
 using TextList = OneBasedList<Text>;
+
+}  // namespace text

@@ -1,26 +1,29 @@
 #include "ui/about.h"
 
 #include "ui/about_window.h"
+#include "ui/designs.h"
 
-using platform::WindowId;
+namespace ui {
 
 // The About window hangs just below the main window: 181 pixels high plus a 2 pixel gap.
 constexpr int kBelowMainWindow = 183;
 
-void openAbout(App& app)
+void openAbout(state::App& app)
 {
-    app.ui.loadWindow(WindowId::About);
+    app.ui.loadWindow(AboutWindow);
     app.ui.setTabPage(aboutwin::选择夹1, aboutwin::kMakerPage);
 }
 
-void aboutCreated(App& app)
+void aboutCreated(state::App& app)
 {
-    app.ui.setFixedDialogFrame(WindowId::About);
-    const platform::Point main = app.ui.windowPosition(WindowId::Main);
-    app.ui.moveWindow(WindowId::About, {main.x, main.y + kBelowMainWindow});
+    app.ui.setFixedDialogFrame(AboutWindow);
+    const platform::Point main = app.ui.windowPosition(MainWindow);
+    app.ui.moveWindow(AboutWindow, {main.x, main.y + kBelowMainWindow});
 }
 
-void closeAbout(App& app)
+void closeAbout(state::App& app)
 {
-    app.ui.closeWindow(WindowId::About);
+    app.ui.closeWindow(AboutWindow);
 }
+
+}  // namespace ui

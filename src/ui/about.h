@@ -1,7 +1,12 @@
+// The About window's handlers.
 #pragma once
 
-#include "app/app.h"
+#include "state/app_state.h"
 
-void openAbout(App& app);
-void aboutCreated(App& app);
-void closeAbout(App& app);
+namespace ui {
+
+void openAbout(state::App& app);
+void aboutCreated(state::App& app);
+void closeAbout(state::App& app);
+
+}  // namespace ui

@@ -1,6 +1,8 @@
 #include "ui/about_window.h"
 
-namespace aboutwin {
+#include "ui/designs.h"
+
+namespace ui::aboutwin {
 
 using namespace platform;
 
@@ -42,7 +44,7 @@ const ControlDesign kControls[] = {
 }  // namespace
 
 const WindowDesign design{
-    .id = WindowId::About,
+    .id = AboutWindow,
     .title = "关于",
     .width = 287,
     .height = 133,
@@ -51,4 +53,4 @@ const WindowDesign design{
     .controls = kControls,
 };
 
-}  // namespace aboutwin
+}  // namespace ui::aboutwin

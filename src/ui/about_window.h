@@ -3,7 +3,7 @@
 
 #include "platform/window_design.h"
 
-namespace aboutwin {
+namespace ui::aboutwin {
 
 enum Control : platform::ControlId {
     标签2 = 2001,
@@ -16,4 +16,4 @@ constexpr int kMakerPage = 2;
 
 extern const platform::WindowDesign design;
 
-}  // namespace aboutwin
+}  // namespace ui::aboutwin

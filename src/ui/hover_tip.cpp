@@ -1,7 +1,13 @@
 #include "ui/hover_tip.h"
 
-void showHoverTip(App& app, platform::ControlId control, const Text& text)
+#include "ui/designs.h"
+
+namespace ui {
+
+void showHoverTip(platform::WindowRuntime& windows, platform::ControlId control, const text::Text& text)
 {
-    app.ui.addTip(control, text, /*balloon=*/true, /*centred=*/true);
-    app.ui.setTipTextColour(platform::rgb(0, 0, 255));
+    windows.addTip(MainWindow, control, text, /*balloon=*/true, /*centred=*/true);
+    windows.setTipTextColour(platform::rgb(0, 0, 255));
 }
+
+}  // namespace ui

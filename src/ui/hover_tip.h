@@ -1,6 +1,11 @@
 #pragma once
 
-#include "app/app.h"
+#include "platform/window_runtime.h"
 
-// A blue balloon tip centred below the control, in the program's one shared tip window.
-void showHoverTip(App& app, platform::ControlId control, const Text& text);
+namespace ui {
+
+// A blue balloon tip centred below a control of the main window, in the program's one shared tip
+// window.
+void showHoverTip(platform::WindowRuntime& windows, platform::ControlId control, const text::Text& text);
+
+}  // namespace ui

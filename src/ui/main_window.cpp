@@ -1,8 +1,9 @@
 #include "ui/main_window.h"
 
+#include "ui/designs.h"
 #include "ui/fonts.h"
 
-namespace mainwin {
+namespace ui::mainwin {
 
 using namespace platform;
 
@@ -67,7 +68,7 @@ const ControlDesign kControls[] = {
 }  // namespace
 
 const WindowDesign design{
-    .id = WindowId::Main,
+    .id = MainWindow,
     .title = "青禾工坊——景匣",
     .width = 297,
     .height = 181,
@@ -76,4 +77,4 @@ const WindowDesign design{
     .controls = kControls,
 };
 
-}  // namespace mainwin
+}  // namespace ui::mainwin

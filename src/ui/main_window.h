@@ -3,7 +3,7 @@
 
 #include "platform/window_design.h"
 
-namespace mainwin {
+namespace ui::mainwin {
 
 // Control IDs, in z-order (the first lies on top). The end-to-end driver finds controls by them.
 enum Control : platform::ControlId {
@@ -32,4 +32,4 @@ enum Control : platform::ControlId {
 
 extern const platform::WindowDesign design;
 
-}  // namespace mainwin
+}  // namespace ui::mainwin

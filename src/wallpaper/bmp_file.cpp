@@ -4,6 +4,11 @@
 
 #include "codecs/picture_rows.h"
 
+namespace wallpaper {
+
+using text::Bytes;
+using text::Text;
+
 namespace {
 
 constexpr std::uint32_t kHeadersSize = 54;
@@ -74,3 +79,5 @@ int convertPictureToBmp(platform::Files& files, const Text& source, const Text& 
     files.deleteFile(part);
     return 0;
 }
+
+}  // namespace wallpaper

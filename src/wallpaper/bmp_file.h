@@ -6,6 +6,8 @@
 
 #include "platform/files.h"
 
+namespace wallpaper {
+
 // Each row is padded to whole 4-byte words.
 std::uint64_t bmpStride(int width);
 // The file header and the 40-byte picture header in front of the rows.
@@ -16,4 +18,6 @@ std::array<std::uint8_t, 54> bmpHeaders(int width, int height);
 // when complete, so a failure (no picture, broken data, a full disk, a bitmap of 4 GiB or more, a
 // target that cannot be replaced) leaves the old target whole and nothing else behind. Rows are
 // written as they are decoded; a JPEG never needs the whole picture in memory.
-int convertPictureToBmp(platform::Files& files, const Text& source, const Text& target);
+int convertPictureToBmp(platform::Files& files, const text::Text& source, const text::Text& target);
+
+}  // namespace wallpaper

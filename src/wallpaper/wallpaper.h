@@ -1,13 +1,17 @@
 // Choosing a previewed picture and making it the desktop wallpaper.
 #pragma once
 
-#include "app/app.h"
+#include "state/app_state.h"
+
+namespace wallpaper {
 
 // Takes the picture of a preview box (图片框1 or 图片框2) into the wallpaper box, keeping copies
 // of its bytes and path: the rotation may move on before the user applies it.
-void selectPicture(App& app, platform::ControlId previewBox);
+void selectPicture(state::App& app, platform::ControlId previewBox);
 
 // Copies the chosen picture into the picture pack folder under its own name, converts it into the
 // wallpaper bitmap and hands that bitmap to the desktop, stretched. Silent; no failure stops a
 // later step, and a failed conversion leaves the previous bitmap to be handed over again.
-void applyWallpaper(App& app);
+void applyWallpaper(state::App& app);
+
+}  // namespace wallpaper

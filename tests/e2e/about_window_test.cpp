@@ -7,6 +7,9 @@
 #include "ui/about_window.h"
 #include "ui/main_window.h"
 
+namespace mainwin = ui::mainwin;
+namespace aboutwin = ui::aboutwin;
+
 namespace {
 
 using namespace e2e;

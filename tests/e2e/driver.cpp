@@ -7,7 +7,10 @@
 #include <thread>
 
 #include "text/text.h"
-#include "ui/windows.h"
+#include "ui/designs.h"
+
+using text::folderOf;
+using text::Text;
 
 namespace e2e {
 
@@ -88,7 +91,7 @@ Program::Program()
         throw std::runtime_error("cannot start " + commandLine);
     }
     WaitForInputIdle(process_.hProcess, 10000);
-    waitFor([&] { return (main_ = findWindow(ui::designOf(platform::WindowId::Main).title)) != nullptr; }, 20s);
+    waitFor([&] { return (main_ = findWindow(ui::designOf(ui::MainWindow).title)) != nullptr; }, 20s);
     if (!main_) throw std::runtime_error("the main window did not appear");
 }
 

@@ -5,6 +5,9 @@
 #include "platform/win32/win32_files.h"
 #include "wallpaper/bmp_file.h"
 
+using text::Text;
+using wallpaper::bmpHeaders;
+
 namespace e2e {
 
 namespace {

@@ -6,6 +6,8 @@
 #include "driver.h"
 #include "ui/main_window.h"
 
+namespace mainwin = ui::mainwin;
+
 namespace {
 
 using namespace e2e;

@@ -10,6 +10,8 @@
 #include "ui/main_window.h"
 #include "wave_file.h"
 
+namespace mainwin = ui::mainwin;
+
 namespace {
 
 using namespace e2e;

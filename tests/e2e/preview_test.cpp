@@ -13,6 +13,9 @@
 #include "text/text.h"
 #include "ui/main_window.h"
 
+using text::folderOf;
+namespace mainwin = ui::mainwin;
+
 namespace {
 
 using namespace e2e;

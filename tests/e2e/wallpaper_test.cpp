@@ -10,6 +10,8 @@
 #include "machine_files.h"
 #include "ui/main_window.h"
 
+namespace mainwin = ui::mainwin;
+
 namespace {
 
 using namespace e2e;

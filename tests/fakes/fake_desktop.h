@@ -8,16 +8,16 @@
 class FakeDesktop final : public platform::Desktop {
 public:
     struct Call {
-        Text path;
+        text::Text path;
         int style;
     };
-    std::vector<Call> calls;                        // every call, as made
-    Text wallpaper, wallpaperStyle, tileWallpaper;  // the stored settings
+    std::vector<Call> calls;                              // every call, as made
+    text::Text wallpaper, wallpaperStyle, tileWallpaper;  // the stored settings
 
-    bool setDesktopWallpaper(const Text& bitmapPath, int style) override
+    bool setDesktopWallpaper(const text::Text& bitmapPath, int style) override
     {
         calls.push_back({bitmapPath, style});
-        const Text styleText = intToText(style < 0 || style > 2 ? 0 : style);
+        const text::Text styleText = text::intToText(style < 0 || style > 2 ? 0 : style);
         wallpaper = bitmapPath;
         wallpaperStyle = styleText;
         tileWallpaper = styleText;

@@ -14,14 +14,13 @@ class FakeMedia final : public platform::Media {
 public:
     static constexpr std::uint32_t kFailure = 263;  // "the device name is not known"
 
-    std::vector<Text> commands;  // every command sent, in order
+    std::vector<text::Text> commands;  // every command sent, in order
     // Whether a device type opens the quoted element of an open command.
-    std::function<bool(const Text& element, const Text& type)> opens = [](const Text&, const Text& type) {
-        return type == "sequencer";
-    };
-    std::map<Text, Text> shortPaths;  // long path -> short form; others have none
-    Text temporaryFolder = "C:\\Temp\\";
-    std::map<Text, Text> modes;  // alias -> mode, for every open device
+    std::function<bool(const text::Text& element, const text::Text& type)> opens =
+        [](const text::Text&, const text::Text& type) { return type == "sequencer"; };
+    std::map<text::Text, text::Text> shortPaths;  // long path -> short form; others have none
+    text::Text temporaryFolder = "C:\\Temp\\";
+    std::map<text::Text, text::Text> modes;  // alias -> mode, for every open device
 
     // Every piece that plays comes to its end.
     void endPieces()
@@ -37,42 +36,42 @@ public:
         }
         return false;
     }
-    std::vector<Text> commandsStartingWith(const Text& verb) const
+    std::vector<text::Text> commandsStartingWith(const text::Text& verb) const
     {
-        std::vector<Text> found;
-        for (const Text& command : commands) {
+        std::vector<text::Text> found;
+        for (const text::Text& command : commands) {
             if (command.rfind(verb, 0) == 0) found.push_back(command);
         }
         return found;
     }
 
-    std::uint32_t sendCommand(const Text& command) override
+    std::uint32_t sendCommand(const text::Text& command) override
     {
         commands.push_back(command);
         return answer(command, nullptr);
     }
-    Text queryCommand(const Text& command) override
+    text::Text queryCommand(const text::Text& command) override
     {
         commands.push_back(command);
-        Text reply(255, ' ');
+        text::Text reply(255, ' ');
         answer(command, &reply);
         return reply;
     }
-    Text shortPathName(const Text& path) override
+    text::Text shortPathName(const text::Text& path) override
     {
         const auto found = shortPaths.find(path);
-        return found == shortPaths.end() ? Text() : found->second;
+        return found == shortPaths.end() ? text::Text() : found->second;
     }
-    Text tempFolder() override { return temporaryFolder; }
+    text::Text tempFolder() override { return temporaryFolder; }
 
 private:
-    std::uint32_t answer(const Text& command, Text* reply)
+    std::uint32_t answer(const text::Text& command, text::Text* reply)
     {
         std::istringstream words(command);
-        Text verb;
+        text::Text verb;
         words >> verb;
         if (verb == "open") return open(command);
-        Text alias;
+        text::Text alias;
         words >> alias;
         const auto device = modes.find(alias);
         if (device == modes.end()) return kFailure;
@@ -84,13 +83,13 @@ private:
     }
 
     // open "<element>" type <type> Alias <alias> parent <handle> style child
-    std::uint32_t open(const Text& command)
+    std::uint32_t open(const text::Text& command)
     {
         const std::size_t first = command.find('"');
         const std::size_t last = command.find('"', first + 1);
-        if (first == Text::npos || last == Text::npos) return kFailure;
+        if (first == text::Text::npos || last == text::Text::npos) return kFailure;
         std::istringstream words(command.substr(last + 1));
-        Text typeWord, type, aliasWord, alias;
+        text::Text typeWord, type, aliasWord, alias;
         words >> typeWord >> type >> aliasWord >> alias;
         if (!opens(command.substr(first + 1, last - first - 1), type) || modes.count(alias)) return kFailure;
         modes[alias] = "stopped";

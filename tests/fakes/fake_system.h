@@ -12,14 +12,14 @@ public:
     bool fixedD = true;
     int tempFilesMade = 0;
 
-    Text windowsFolder() override { return "C:\\WINDOWS"; }
+    text::Text windowsFolder() override { return "C:\\WINDOWS"; }
     bool isFixedDrive(char letter) override { return letter == 'D' && fixedD; }
-    Text localAppDataFolder() override { return "C:\\Users\\me\\AppData\\Local"; }
-    Text newTempFile() override
+    text::Text localAppDataFolder() override { return "C:\\Users\\me\\AppData\\Local"; }
+    text::Text newTempFile() override
     {
         files_.createFolder("C:\\Temp");
-        const Text name = "C:\\Temp\\jgx" + intToText(++tempFilesMade) + ".tmp";
-        return files_.writeFile(name, {}) ? name : Text();
+        const text::Text name = "C:\\Temp\\jgx" + text::intToText(++tempFilesMade) + ".tmp";
+        return files_.writeFile(name, {}) ? name : text::Text();
     }
 
 private:

@@ -9,12 +9,12 @@
 #include <vector>
 
 #include "platform/window_runtime.h"
-#include "ui/windows.h"
+#include "ui/designs.h"
 
 class FakeWindowRuntime final : public platform::WindowRuntime {
 public:
     struct Tip {
-        Text text;
+        text::Text text;
         bool balloon = false;
         bool centred = false;
     };
@@ -24,7 +24,7 @@ public:
     std::vector<platform::WindowId> created;  // in order of creation
     std::vector<platform::WindowId> closed;   // closes asked for; carried out by runEventLoop
     std::map<platform::WindowId, platform::Point> positions;
-    std::map<platform::ControlId, Text> captions;
+    std::map<platform::ControlId, text::Text> captions;
     std::map<platform::ControlId, platform::Colour> textColours;
     std::map<platform::ControlId, bool> visible;
     std::map<platform::ControlId, int> lefts;
@@ -33,12 +33,12 @@ public:
     platform::ControlId focused = platform::kWindowItself;
     std::map<platform::ControlId, Tip> tips;
     platform::Colour tipTextColour = 0;
-    std::map<platform::ControlId, Bytes> pictures;
-    std::optional<Text> nextChosenFile;  // what the user picks in the next file dialog
-    TextList nextChosenFiles;            // and in the next multiple-file dialog
+    std::map<platform::ControlId, text::Bytes> pictures;
+    std::optional<text::Text> nextChosenFile;  // what the user picks in the next file dialog
+    text::TextList nextChosenFiles;            // and in the next multiple-file dialog
     std::vector<platform::FileDialogSettings> dialogsShown;
     int refreshes = 0;
-    Text fatalError;
+    text::Text fatalError;
     bool failLoading = false;
 
     void setEventSink(platform::EventSink* sink) override { sink_ = sink; }
@@ -52,7 +52,7 @@ public:
             if (open.erase(window)) fire(window, platform::kWindowItself, platform::Event::Destroying);
         }
     }
-    void showFatalError(const Text& text) override { fatalError = text; }
+    void showFatalError(const text::Text& text) override { fatalError = text; }
 
     // Delivers an event the way the Win32 runtime does.
     void fire(platform::WindowId window, platform::ControlId control, platform::Event event)
@@ -66,7 +66,8 @@ public:
         if (open.count(window)) return true;
         open.insert(window);
         for (const auto& row : ui::designOf(window).controls) {
-            visible[row.id] = row.visible && row.tabPage <= 0;  // a tab control opens on its first page
+            // A tab control opens on its first page.
+            visible[row.id] = row.tabPage < 0 ? row.visible : platform::shownOnTabPage(row, 0);
             if (row.kind == platform::ControlKind::Timer) timerPeriods[row.id] = row.timerPeriod;
             if (row.kind == platform::ControlKind::TabControl) tabPages[row.id] = 0;
         }
@@ -84,18 +85,15 @@ public:
     void moveWindow(platform::WindowId window, platform::Point topLeft) override { positions[window] = topLeft; }
     void setFixedDialogFrame(platform::WindowId) override {}
     void refreshWindow(platform::WindowId) override { ++refreshes; }
-    std::int32_t nativeHandle(platform::WindowId window) override
-    {
-        return window == platform::WindowId::Main ? 0x1F2 : 0;
-    }
+    std::int32_t nativeHandle(platform::WindowId window) override { return window == ui::MainWindow ? 0x1F2 : 0; }
 
-    void setCaption(platform::ControlId control, const Text& text) override { captions[control] = text; }
+    void setCaption(platform::ControlId control, const text::Text& text) override { captions[control] = text; }
     // What the logic set, or else the design's start text.
-    Text caption(platform::ControlId control) override
+    text::Text caption(platform::ControlId control) override
     {
         if (const auto set = captions.find(control); set != captions.end()) return set->second;
         const auto [design, row] = designRow(control);
-        return row ? row->text : Text();
+        return row ? row->text : text::Text();
     }
     void setTextColour(platform::ControlId control, platform::Colour colour) override { textColours[control] = colour; }
     void setVisible(platform::ControlId control, bool shown) override { visible[control] = shown; }
@@ -106,13 +104,13 @@ public:
     }
     int timerPeriod(platform::ControlId timer) override { return timerPeriods[timer]; }
     bool isVisible(platform::ControlId control) override { return visible[control]; }
-    void setPicture(platform::ControlId box, const Bytes& pictureFile) override { pictures[box] = pictureFile; }
-    std::optional<Text> chooseFile(platform::ControlId, const platform::FileDialogSettings& settings) override
+    void setPicture(platform::ControlId box, const text::Bytes& pictureFile) override { pictures[box] = pictureFile; }
+    std::optional<text::Text> chooseFile(platform::ControlId, const platform::FileDialogSettings& settings) override
     {
         dialogsShown.push_back(settings);
         return nextChosenFile;
     }
-    TextList chooseFiles(const platform::FileDialogSettings& settings) override
+    text::TextList chooseFiles(platform::WindowId, const platform::FileDialogSettings& settings) override
     {
         dialogsShown.push_back(settings);
         return nextChosenFiles;
@@ -121,15 +119,16 @@ public:
     {
         const auto [design, row] = designRow(tabControl);
         if (!row) return;
-        const int page = std::clamp(index, 0, std::max(static_cast<int>(row->pages.size()) - 1, 0));
+        const int page = platform::tabPageShown(*row, index);
         tabPages[tabControl] = page;
         for (const auto& onPage : design->controls) {
-            if (onPage.parent == tabControl) visible[onPage.id] = onPage.visible && onPage.tabPage == page;
+            if (onPage.parent == tabControl) visible[onPage.id] = platform::shownOnTabPage(onPage, page);
         }
     }
     void setFocus(platform::ControlId control) override { focused = control; }
 
-    void addTip(platform::ControlId control, const Text& text, bool balloon, bool centred) override
+    void addTip(platform::WindowId, platform::ControlId control, const text::Text& text, bool balloon,
+                bool centred) override
     {
         tips[control] = Tip{text, balloon, centred};
     }

@@ -14,25 +14,25 @@ public:
     std::uint64_t bytesLeftOnDisk = std::numeric_limits<std::uint64_t>::max();  // for output files
     bool replaceRefused = false;
 
-    bool exists(const Text& path) override { return real_.exists(path); }
-    Bytes readFile(const Text& path) override { return real_.readFile(path); }
-    bool writeFile(const Text& path, const Bytes& bytes) override { return real_.writeFile(path, bytes); }
-    bool deleteFile(const Text& path) override { return real_.deleteFile(path); }
-    std::unique_ptr<platform::OutputFile> createFile(const Text& path) override
+    bool exists(const text::Text& path) override { return real_.exists(path); }
+    text::Bytes readFile(const text::Text& path) override { return real_.readFile(path); }
+    bool writeFile(const text::Text& path, const text::Bytes& bytes) override { return real_.writeFile(path, bytes); }
+    bool deleteFile(const text::Text& path) override { return real_.deleteFile(path); }
+    std::unique_ptr<platform::OutputFile> createFile(const text::Text& path) override
     {
         auto file = real_.createFile(path);
         if (!file) return nullptr;
         return std::make_unique<FillingFile>(std::move(file), bytesLeftOnDisk);
     }
-    bool replaceFile(const Text& from, const Text& to) override
+    bool replaceFile(const text::Text& from, const text::Text& to) override
     {
         return !replaceRefused && real_.replaceFile(from, to);
     }
-    bool deleteTree(const Text& path) override { return real_.deleteTree(path); }
-    bool isFolder(const Text& path) override { return real_.isFolder(path); }
-    bool createFolder(const Text& path) override { return real_.createFolder(path); }
-    bool setNormalAttributes(const Text& path) override { return real_.setNormalAttributes(path); }
-    bool setModifiedTime(const Text& path, const platform::LocalTime& time) override
+    bool deleteTree(const text::Text& path) override { return real_.deleteTree(path); }
+    bool isFolder(const text::Text& path) override { return real_.isFolder(path); }
+    bool createFolder(const text::Text& path) override { return real_.createFolder(path); }
+    bool setNormalAttributes(const text::Text& path) override { return real_.setNormalAttributes(path); }
+    bool setModifiedTime(const text::Text& path, const platform::LocalTime& time) override
     {
         return real_.setModifiedTime(path, time);
     }

@@ -6,10 +6,13 @@
 #include <unistd.h>
 #include <vector>
 
-#include "packs/archive.h"
 #include "codecs/picture_rows.h"
+#include "packs/archive.h"
 #include "platform/posix/posix_files.h"
 #include "whole_picture.h"
+
+using packs::extractArchive;
+using text::Bytes;
 
 namespace fuzz {
 

@@ -9,6 +9,10 @@
 #include "platform/posix/posix_files.h"
 #include "temp_folder.h"
 
+using packs::extractArchive;
+using text::Bytes;
+using text::Text;
+
 namespace {
 
 struct Entry {

@@ -15,6 +15,9 @@
 #include "platform/win32/win32_desktop.h"
 #endif
 
+using text::Text;
+using wallpaper::bmpHeaders;
+
 namespace {
 
 struct Settings {

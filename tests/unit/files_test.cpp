@@ -10,6 +10,9 @@
 #include "temp_folder.h"
 #include "test_files.h"
 
+using text::Bytes;
+using text::Text;
+
 namespace {
 
 class FilesTest : public ::testing::TestWithParam<FilesMaker> {

@@ -7,8 +7,8 @@
 
 #include "text/text.h"
 
-inline Bytes fixture(const std::string& name)
+inline text::Bytes fixture(const std::string& name)
 {
     std::ifstream in(std::string(JINGX_TEST_FIXTURES) + "/" + name, std::ios::binary);
-    return Bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return text::Bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }

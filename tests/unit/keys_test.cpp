@@ -8,13 +8,15 @@
 #include "ui/keys.h"
 #include "ui/main_window.h"
 
+using app::WiredEvents;
+namespace aboutwin = ui::aboutwin;
+
 namespace {
 
-using namespace mainwin;
+using namespace ui::mainwin;
 using platform::ControlId;
 using platform::Event;
 using platform::kWindowItself;
-using platform::WindowId;
 
 TEST(KeysTest, EnterClicksTheFocusedDefaultButtonElseTheFirstOne)
 {
@@ -64,26 +66,26 @@ protected:
     void SetUp() override
     {
         ui.setEventSink(&events);
-        ui.loadWindow(WindowId::Main);
+        ui.loadWindow(ui::MainWindow);
     }
 };
 
 TEST_F(KeyWiringTest, KeysReachTheirOperations)
 {
-    ui.fire(WindowId::Main, 按钮3, Event::EnterKey);  // a normal button: Enter goes to "U"
+    ui.fire(ui::MainWindow, 按钮3, Event::EnterKey);  // a normal button: Enter goes to "U"
     EXPECT_EQ(ui.dialogsShown.size(), 1u);
     app.state.sourceFolder.clear();
-    ui.fire(WindowId::Main, 按钮2, Event::EnterKey);  // "tp(+)" itself
+    ui.fire(ui::MainWindow, 按钮2, Event::EnterKey);  // "tp(+)" itself
     EXPECT_EQ(app.state.sourceFolder, "D:\\jingx\\tp\\");
     EXPECT_EQ(ui.dialogsShown.size(), 1u);
 
-    ui.fire(WindowId::Main, 按钮7, Event::TabKey);
+    ui.fire(ui::MainWindow, 按钮7, Event::TabKey);
     EXPECT_EQ(ui.focused, 按钮4);
-    ui.fire(WindowId::Main, 按钮7, Event::BackTabKey);
+    ui.fire(ui::MainWindow, 按钮7, Event::BackTabKey);
     EXPECT_EQ(ui.focused, 按钮9);
 
-    ui.fire(WindowId::Main, kWindowItself, Event::EscapeKey);
-    EXPECT_EQ(ui.closed, std::vector{WindowId::Main});
+    ui.fire(ui::MainWindow, kWindowItself, Event::EscapeKey);
+    EXPECT_EQ(ui.closed, std::vector<platform::WindowId>{ui::MainWindow});
 }
 
 }  // namespace

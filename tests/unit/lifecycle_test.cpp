@@ -7,14 +7,26 @@
 #include "app_fixture.h"
 #include "ui/about.h"
 #include "ui/about_window.h"
+#include "ui/designs.h"
 #include "ui/main_window.h"
-#include "ui/windows.h"
+
+using app::fatalErrorText;
+using app::initState;
+using app::runApplication;
+using app::Wire;
+using app::WiredEvents;
+using app::wiringTable;
+using packs::resolveFolders;
+using state::App;
+using state::Folders;
+using text::Text;
+namespace mainwin = ui::mainwin;
+namespace aboutwin = ui::aboutwin;
 
 namespace {
 
 using platform::Event;
 using platform::kWindowItself;
-using platform::WindowId;
 
 class LifecycleTest : public AppFixture {
 protected:
@@ -26,7 +38,7 @@ protected:
 TEST_F(LifecycleTest, FirstStartUnpacksThePicturesAndScansTheSystemFolder)
 {
     makeFile("C:\\WINDOWS\\Web\\Wallpaper\\a.jpg");
-    ui.loadWindow(WindowId::Main);
+    ui.loadWindow(ui::MainWindow);
     for (const char* name : {"1.jpg", "2.jpg", "3.jpg", "4.jpg", "5.jpg", "6.jpg"}) {
         EXPECT_TRUE(files.exists(Text("D:\\jingx\\tp\\") + name)) << name;
     }
@@ -42,7 +54,7 @@ TEST_F(LifecycleTest, FirstStartUnpacksThePicturesAndScansTheSystemFolder)
 TEST_F(LifecycleTest, AnythingAtThePictureFolderStopsTheUnpack)
 {
     makeFile("D:\\jingx\\tp");  // a file of that name counts
-    ui.loadWindow(WindowId::Main);
+    ui.loadWindow(ui::MainWindow);
     EXPECT_EQ(system.tempFilesMade, 0);
     EXPECT_FALSE(files.isFolder("D:\\jingx\\tp"));
 }
@@ -60,7 +72,7 @@ TEST_F(LifecycleTest, RunEndsWithExitCodeZeroOrMinusOneWhenTheWindowCannotBeMade
 {
     FakeWindowRuntime working;
     EXPECT_EQ(runApplication(working, files, system, desktop, media, clock), 0);
-    EXPECT_EQ(working.created, std::vector{WindowId::Main});
+    EXPECT_EQ(working.created, std::vector<platform::WindowId>{ui::MainWindow});
     EXPECT_TRUE(working.fatalError.empty());
 
     FakeWindowRuntime broken;
@@ -78,51 +90,51 @@ TEST_F(LifecycleTest, ClosingRemovesTheMusicFolderEvenWhenNoMusicRan)
 {
     makeFile("D:\\jingx\\yy\\MUSIC1.MID");
     makeFile("D:\\jingx\\tp\\1.jpg");
-    ui.fire(WindowId::Main, kWindowItself, Event::Destroying);
+    ui.fire(ui::MainWindow, kWindowItself, Event::Destroying);
     EXPECT_FALSE(files.exists("D:\\jingx\\yy"));
     EXPECT_TRUE(files.exists("D:\\jingx\\tp\\1.jpg"));
 }
 
 TEST_F(LifecycleTest, ClosingTakesTheAboutWindowAlongWhetherOpenOrNot)
 {
-    ui.fire(WindowId::Main, kWindowItself, Event::Destroying);
-    EXPECT_EQ(ui.created, std::vector{WindowId::About});  // made so that it can be closed
-    EXPECT_EQ(ui.closed, std::vector{WindowId::About});
+    ui.fire(ui::MainWindow, kWindowItself, Event::Destroying);
+    EXPECT_EQ(ui.created, std::vector<platform::WindowId>{ui::AboutWindow});  // made so that it can be closed
+    EXPECT_EQ(ui.closed, std::vector<platform::WindowId>{ui::AboutWindow});
 
     FakeWindowRuntime second;
     App other = appOver(second);
     initState(other);
     WiredEvents otherEvents{other};
     second.setEventSink(&otherEvents);
-    second.loadWindow(WindowId::About);
-    second.fire(WindowId::Main, kWindowItself, Event::Destroying);
+    second.loadWindow(ui::AboutWindow);
+    second.fire(ui::MainWindow, kWindowItself, Event::Destroying);
     EXPECT_EQ(second.created.size(), 1u);  // brought forward, not made again
-    EXPECT_EQ(second.closed, std::vector{WindowId::About});
+    EXPECT_EQ(second.closed, std::vector<platform::WindowId>{ui::AboutWindow});
 }
 
 TEST_F(LifecycleTest, AboutOpensOnTheMakerPageJustBelowTheMainWindow)
 {
-    ui.loadWindow(WindowId::Main);
-    ui.moveWindow(WindowId::Main, {40, 600});
-    ui.fire(WindowId::Main, mainwin::按钮3, Event::Click);
-    EXPECT_EQ(ui.positions[WindowId::About].x, 40);
-    EXPECT_EQ(ui.positions[WindowId::About].y, 783);  // below the screen's edge is allowed
+    ui.loadWindow(ui::MainWindow);
+    ui.moveWindow(ui::MainWindow, {40, 600});
+    ui.fire(ui::MainWindow, mainwin::按钮3, Event::Click);
+    EXPECT_EQ(ui.positions[ui::AboutWindow].x, 40);
+    EXPECT_EQ(ui.positions[ui::AboutWindow].y, 783);  // below the screen's edge is allowed
     EXPECT_EQ(ui.tabPages[aboutwin::选择夹1], 2);
 
     // A second click turns the page back but keeps the place the user moved it to.
-    ui.moveWindow(WindowId::About, {5, 5});
+    ui.moveWindow(ui::AboutWindow, {5, 5});
     ui.tabPages[aboutwin::选择夹1] = 0;
-    ui.fire(WindowId::Main, mainwin::按钮3, Event::Click);
-    EXPECT_EQ(ui.positions[WindowId::About].x, 5);
+    ui.fire(ui::MainWindow, mainwin::按钮3, Event::Click);
+    EXPECT_EQ(ui.positions[ui::AboutWindow].x, 5);
     EXPECT_EQ(ui.tabPages[aboutwin::选择夹1], 2);
 }
 
 TEST_F(LifecycleTest, PressOnTheCloseLabelClosesAbout)
 {
-    ui.loadWindow(WindowId::About);
-    ui.fire(WindowId::About, aboutwin::标签2, Event::LeftPress);
-    EXPECT_EQ(ui.closed, std::vector{WindowId::About});
-    ui.fire(WindowId::About, aboutwin::标签2, Event::Click);  // only the press is wired
+    ui.loadWindow(ui::AboutWindow);
+    ui.fire(ui::AboutWindow, aboutwin::标签2, Event::LeftPress);
+    EXPECT_EQ(ui.closed, std::vector<platform::WindowId>{ui::AboutWindow});
+    ui.fire(ui::AboutWindow, aboutwin::标签2, Event::Click);  // only the press is wired
     EXPECT_EQ(ui.closed.size(), 1u);
 }
 
@@ -137,7 +149,7 @@ TEST_F(LifecycleTest, HoverTipsAreBlueCentredBalloons)
         {mainwin::按钮6, "下一张"},
     };
     for (const auto& c : cases) {
-        ui.fire(WindowId::Main, c.control, Event::PointerMove);
+        ui.fire(ui::MainWindow, c.control, Event::PointerMove);
         const auto& tip = ui.tips[c.control];
         EXPECT_EQ(tip.text, c.text);
         EXPECT_TRUE(tip.balloon && tip.centred);
@@ -148,7 +160,7 @@ TEST_F(LifecycleTest, HoverTipsAreBlueCentredBalloons)
 // A wire or a design row that names a control of the other window would silently do nothing.
 TEST(DesignTest, WiresAndParentsNameControlsOfTheirOwnWindow)
 {
-    auto has = [&](WindowId window, platform::ControlId id) {
+    auto has = [&](platform::WindowId window, platform::ControlId id) {
         for (const auto& row : ui::designOf(window).controls) {
             if (row.id == id) return true;
         }

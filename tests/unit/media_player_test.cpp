@@ -3,6 +3,10 @@
 #include "app_fixture.h"
 #include "music/media_player.h"
 
+using music::kPlayingMode;
+using music::MediaPlayer;
+using text::Text;
+
 namespace {
 
 class MediaPlayerTest : public AppFixture {

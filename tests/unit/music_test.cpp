@@ -3,15 +3,23 @@
 #include <filesystem>
 
 #include "app_fixture.h"
+#include "music/media_player.h"
 #include "music/music_control.h"
-#include "music/random_draw.h"
 #include "pictures/slide.h"
+#include "state/random_draw.h"
 #include "ui/main_window.h"
+
+using app::initState;
+using music::pickTrack;
+using state::AppState;
+using state::RandomDraw;
+using text::fileNameOf;
+using text::Text;
+namespace mainwin = ui::mainwin;
 
 namespace {
 
 using platform::Event;
-using platform::WindowId;
 
 class MusicTest : public RunningAppFixture {
 protected:
@@ -21,9 +29,9 @@ protected:
         media.commands.clear();
     }
 
-    void leftClick() { ui.fire(WindowId::Main, mainwin::按钮8, Event::Click); }
-    void rightPress() { ui.fire(WindowId::Main, mainwin::按钮8, Event::RightPress); }
-    void tick() { ui.fire(WindowId::Main, mainwin::时钟2, Event::Tick); }
+    void leftClick() { ui.fire(ui::MainWindow, mainwin::按钮8, Event::Click); }
+    void rightPress() { ui.fire(ui::MainWindow, mainwin::按钮8, Event::RightPress); }
+    void tick() { ui.fire(ui::MainWindow, mainwin::时钟2, Event::Tick); }
 
     Text musicCaption() { return ui.captions[mainwin::透明标签1]; }
     Text buttonCaption() { return ui.captions[mainwin::按钮8]; }
@@ -258,14 +266,14 @@ TEST_F(MusicTest, ClosingTheWindowStopsAPlayingPieceOnly)
 {
     leftClick();
     media.commands.clear();
-    ui.fire(WindowId::Main, platform::kWindowItself, Event::Destroying);
+    ui.fire(ui::MainWindow, platform::kWindowItself, Event::Destroying);
     const Text alias = app.state.player->alias();
     EXPECT_EQ(media.commands, (std::vector<Text>{"status " + alias + " mode", "stop " + alias, "close " + alias}));
     EXPECT_FALSE(files.exists("D:\\jingx\\yy"));
     EXPECT_EQ(app.state.musicMode, 1);
 
     media.commands.clear();
-    ui.fire(WindowId::Main, platform::kWindowItself, Event::Destroying);
+    ui.fire(ui::MainWindow, platform::kWindowItself, Event::Destroying);
     EXPECT_EQ(media.commands.size(), 1u);
 }
 

@@ -8,9 +8,15 @@
 #include <vector>
 
 #include "app_fixture.h"
+#include "codecs/picture_rows.h"
 #include "packs/embedded_packs.h"
 #include "packs/unpack.h"
-#include "codecs/picture_rows.h"
+
+using packs::musicPackBytes;
+using packs::picturePackBytes;
+using packs::unpackPack;
+using text::Bytes;
+using text::Text;
 
 namespace {
 
@@ -30,7 +36,7 @@ protected:
 
 TEST_F(PacksTest, PicturesAreFourWallpapersAndTwoThumbnails)
 {
-    unpackPack(app, picturePackBytes(), "D:\\jingx");
+    unpackPack(files, system, picturePackBytes(), "D:\\jingx");
     EXPECT_EQ(filesIn("D:\\jingx\\tp"), (std::vector<Text>{"1.jpg", "2.jpg", "3.jpg", "4.jpg", "5.jpg", "6.jpg"}));
     const struct {
         const char* name;
@@ -60,7 +66,7 @@ TEST_F(PacksTest, PicturesAreFourWallpapersAndTwoThumbnails)
 
 TEST_F(PacksTest, MusicIsFifteenMidiFilesWhoseExtensionsDifferInCase)
 {
-    unpackPack(app, musicPackBytes(), "D:\\jingx");
+    unpackPack(files, system, musicPackBytes(), "D:\\jingx");
     const std::vector<Text> names = filesIn("D:\\jingx\\yy");
     EXPECT_EQ(names,
               (std::vector<Text>{"MUSIC1.MID",

@@ -8,13 +8,24 @@
 #include "pictures/scan.h"
 #include "ui/main_window.h"
 
-namespace {
+using pictures::chooseCustomPicture;
+using pictures::loadPictureSource;
+using pictures::rotationTick;
+using pictures::selectPackSource;
+using pictures::selectSystemSource;
+using pictures::stepDown;
+using pictures::stepUp;
+using pictures::toggleManualMode;
+using state::App;
+using text::intToText;
+using text::Text;
+namespace mainwin = ui::mainwin;
 
-using platform::WindowId;
+namespace {
 
 class PicturesTest : public AppFixture {
 protected:
-    void SetUp() override { ui.loadWindow(WindowId::Main); }  // the design's start values
+    void SetUp() override { ui.loadWindow(ui::MainWindow); }  // the design's start values
 
     std::vector<Text> list() { return {app.state.pictureList.begin(), app.state.pictureList.end()}; }
 

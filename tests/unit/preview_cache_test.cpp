@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "fixtures.h"
 #include "codecs/preview_cache.h"
+#include "fixtures.h"
+
+using text::Bytes;
 
 namespace {
 

@@ -5,18 +5,21 @@
 #include "pictures/slide.h"
 #include "ui/main_window.h"
 
+using pictures::kSlidePeriod;
+using pictures::toggleManualMode;
+namespace mainwin = ui::mainwin;
+
 namespace {
 
 using platform::Event;
-using platform::WindowId;
 
 class SlideTest : public RunningAppFixture {
 protected:
     void ticks(int count)
     {
-        for (int i = 0; i < count; ++i) ui.fire(WindowId::Main, mainwin::时钟2, Event::Tick);
+        for (int i = 0; i < count; ++i) ui.fire(ui::MainWindow, mainwin::时钟2, Event::Tick);
     }
-    void clickOne() { ui.fire(WindowId::Main, mainwin::按钮7, Event::Click); }
+    void clickOne() { ui.fire(ui::MainWindow, mainwin::按钮7, Event::Click); }
 };
 
 TEST_F(SlideTest, TheUpcomingPictureMovesAPixelATickAndWrapsBeforeTheRightEdge)

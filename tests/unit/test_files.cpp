@@ -8,6 +8,8 @@
 #include "platform/win32/win32_files.h"
 #endif
 
+using text::Text;
+
 namespace fs = std::filesystem;
 
 namespace {

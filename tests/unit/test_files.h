@@ -11,9 +11,9 @@
 
 struct FilesUnderTest {
     std::unique_ptr<platform::Files> files;
-    Text base;  // a folder in the facility's own path form
-    std::function<void(const Text&)> makeFolder;
-    std::function<void(const Text&)> makeReadOnly;
+    text::Text base;  // a folder in the facility's own path form
+    std::function<void(const text::Text&)> makeFolder;
+    std::function<void(const text::Text&)> makeReadOnly;
 };
 
 struct FilesMaker {

@@ -3,6 +3,18 @@
 #include "text/text.h"
 #include "text/text_list.h"
 
+using text::characterSize;
+using text::compareText;
+using text::fileNameOf;
+using text::folderOf;
+using text::intToText;
+using text::realGreater;
+using text::realToText;
+using text::Text;
+using text::TextList;
+using text::textToNumber;
+using text::textToPosition;
+
 namespace {
 
 Text bytes(std::initializer_list<int> values)

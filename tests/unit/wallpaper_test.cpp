@@ -13,10 +13,18 @@
 #include "wallpaper/bmp_file.h"
 #include "wallpaper/wallpaper.h"
 
+using app::WiredEvents;
+using state::AppState;
+using text::Bytes;
+using text::Text;
+using wallpaper::applyWallpaper;
+using wallpaper::bmpHeaders;
+using wallpaper::convertPictureToBmp;
+namespace mainwin = ui::mainwin;
+
 namespace {
 
 using platform::Event;
-using platform::WindowId;
 
 std::uint32_t le32(const Bytes& b, std::size_t at)
 {
@@ -148,7 +156,7 @@ protected:
         WallpaperTest::SetUp();
         ui.setEventSink(&events);
     }
-    void doubleClick(platform::ControlId box) { ui.fire(WindowId::Main, box, Event::DoubleClick); }
+    void doubleClick(platform::ControlId box) { ui.fire(ui::MainWindow, box, Event::DoubleClick); }
 };
 
 TEST_F(ApplyTest, TheChosenPictureIsCopiedConvertedAndHandedToTheDesktop)

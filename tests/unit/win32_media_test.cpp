@@ -11,6 +11,11 @@
 #include "temp_folder.h"
 #include "wave_file.h"
 
+using music::kPlayingMode;
+using music::MediaPlayer;
+using text::Bytes;
+using text::Text;
+
 namespace {
 
 class Win32MediaTest : public ::testing::Test {

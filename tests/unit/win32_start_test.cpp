@@ -15,13 +15,15 @@
 #include "app_fixture.h"
 #include "fakes/recorded_events.h"
 #include "platform/win32/win32_window_runtime.h"
+#include "ui/designs.h"
 #include "ui/main_window.h"
-#include "ui/windows.h"
+
+using app::runApplication;
+namespace mainwin = ui::mainwin;
 
 namespace {
 
 using namespace std::chrono_literals;
-using platform::WindowId;
 
 class RefusedControl {
 public:
@@ -67,16 +69,16 @@ TEST_F(Win32StartTest, AWindowThatCannotBeMadeIsNeitherAnnouncedNorTheEndOfTheLo
     windows.setEventSink(&events);
     {
         RefusedControl refused(mainwin::按钮8);
-        EXPECT_FALSE(windows.loadWindow(WindowId::Main));
+        EXPECT_FALSE(windows.loadWindow(ui::MainWindow));
     }
     EXPECT_TRUE(events.seen.empty());
     EXPECT_FALSE(quitLeftBehind());
 
     // Once the system makes controls again, the same window loads, and its going is heard.
-    ASSERT_TRUE(windows.loadWindow(WindowId::Main));
-    windows.closeWindow(WindowId::Main);
+    ASSERT_TRUE(windows.loadWindow(ui::MainWindow));
+    windows.closeWindow(ui::MainWindow);
     windows.runEventLoop();
-    EXPECT_EQ(events.count(WindowId::Main, platform::kWindowItself, platform::Event::Destroying), 1);
+    EXPECT_EQ(events.count(ui::MainWindow, platform::kWindowItself, platform::Event::Destroying), 1);
     EXPECT_FALSE(quitLeftBehind());
 }
 

@@ -7,8 +7,8 @@
 #include "fakes/fake_window_runtime.h"
 #include "fakes/recorded_events.h"
 #include "ui/about_window.h"
+#include "ui/designs.h"
 #include "ui/main_window.h"
-#include "ui/windows.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -16,11 +16,13 @@
 #include "platform/win32/win32_window_runtime.h"
 #endif
 
+namespace mainwin = ui::mainwin;
+namespace aboutwin = ui::aboutwin;
+
 namespace {
 
 using platform::Event;
 using platform::kWindowItself;
-using platform::WindowId;
 
 struct RuntimeMaker {
     const char* name;
@@ -44,10 +46,10 @@ protected:
     RecordedEvents events;
 
     void SetUp() override { runtime->setEventSink(&events); }
-    long created(WindowId window) const { return events.count(window, kWindowItself, Event::Created); }
-    long destroyed(WindowId window) const { return events.count(window, kWindowItself, Event::Destroying); }
+    long created(platform::WindowId window) const { return events.count(window, kWindowItself, Event::Created); }
+    long destroyed(platform::WindowId window) const { return events.count(window, kWindowItself, Event::Destroying); }
     // Closes the window and lets the loop carry it out; the loop ends with the last window.
-    void close(WindowId window)
+    void close(platform::WindowId window)
     {
         runtime->closeWindow(window);
         runtime->runEventLoop();
@@ -56,27 +58,27 @@ protected:
 
 TEST_P(WindowRuntimeTest, ALoadedWindowLivesUntilTheLoopClosesItAndComesBackAnew)
 {
-    ASSERT_TRUE(runtime->loadWindow(WindowId::About));
-    EXPECT_TRUE(runtime->loadWindow(WindowId::About));  // only brought forward
-    EXPECT_EQ(created(WindowId::About), 1);
-    runtime->moveWindow(WindowId::About, {15, 25});
-    EXPECT_EQ(runtime->windowPosition(WindowId::About).x, 15);
-    EXPECT_EQ(runtime->windowPosition(WindowId::About).y, 25);
+    ASSERT_TRUE(runtime->loadWindow(ui::AboutWindow));
+    EXPECT_TRUE(runtime->loadWindow(ui::AboutWindow));  // only brought forward
+    EXPECT_EQ(created(ui::AboutWindow), 1);
+    runtime->moveWindow(ui::AboutWindow, {15, 25});
+    EXPECT_EQ(runtime->windowPosition(ui::AboutWindow).x, 15);
+    EXPECT_EQ(runtime->windowPosition(ui::AboutWindow).y, 25);
 
-    runtime->closeWindow(WindowId::About);
-    EXPECT_EQ(destroyed(WindowId::About), 0);  // not inside the asking handler
+    runtime->closeWindow(ui::AboutWindow);
+    EXPECT_EQ(destroyed(ui::AboutWindow), 0);  // not inside the asking handler
     runtime->runEventLoop();
-    EXPECT_EQ(destroyed(WindowId::About), 1);
+    EXPECT_EQ(destroyed(ui::AboutWindow), 1);
 
-    ASSERT_TRUE(runtime->loadWindow(WindowId::About));
-    EXPECT_EQ(created(WindowId::About), 2);
-    close(WindowId::About);
-    EXPECT_EQ(destroyed(WindowId::About), 2);
+    ASSERT_TRUE(runtime->loadWindow(ui::AboutWindow));
+    EXPECT_EQ(created(ui::AboutWindow), 2);
+    close(ui::AboutWindow);
+    EXPECT_EQ(destroyed(ui::AboutWindow), 2);
 }
 
 TEST_P(WindowRuntimeTest, TabPagesShowTheirControlsAndClampToTheFirstAndTheLast)
 {
-    ASSERT_TRUE(runtime->loadWindow(WindowId::About));
+    ASSERT_TRUE(runtime->loadWindow(ui::AboutWindow));
     EXPECT_FALSE(runtime->isVisible(aboutwin::标签1));  // the first page is empty
     EXPECT_FALSE(runtime->isVisible(aboutwin::标签4));
     const struct {
@@ -88,12 +90,12 @@ TEST_P(WindowRuntimeTest, TabPagesShowTheirControlsAndClampToTheFirstAndTheLast)
         EXPECT_EQ(runtime->isVisible(aboutwin::标签1), c.usage) << c.page;
         EXPECT_EQ(runtime->isVisible(aboutwin::标签4), c.maker) << c.page;
     }
-    close(WindowId::About);
+    close(ui::AboutWindow);
 }
 
 TEST_P(WindowRuntimeTest, PropertiesStartFromTheDesign)
 {
-    ASSERT_TRUE(runtime->loadWindow(WindowId::Main));
+    ASSERT_TRUE(runtime->loadWindow(ui::MainWindow));
     EXPECT_EQ(runtime->timerPeriod(mainwin::时钟2), 30);
     EXPECT_EQ(runtime->timerPeriod(mainwin::时钟1), 0);
     runtime->setTimerPeriod(mainwin::时钟1, -5);
@@ -113,8 +115,8 @@ TEST_P(WindowRuntimeTest, PropertiesStartFromTheDesign)
     EXPECT_EQ(runtime->caption(mainwin::按钮7), "");
     runtime->setCaption(mainwin::标签1, "3－1 海.jpg");
     EXPECT_EQ(runtime->caption(mainwin::标签1), "3－1 海.jpg");
-    close(WindowId::Main);
-    EXPECT_EQ(destroyed(WindowId::Main), 1);
+    close(ui::MainWindow);
+    EXPECT_EQ(destroyed(ui::MainWindow), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(All, WindowRuntimeTest, ::testing::ValuesIn(kMakers),

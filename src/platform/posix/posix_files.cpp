@@ -21,7 +21,7 @@ fs::path PosixFiles::hostPath(const Text& path) const
     }
     Text part;
     for (std::size_t i = start; i < path.size();) {
-        const std::size_t size = characterSize(path, i);
+        const std::size_t size = text::characterSize(path, i);
         if (size == 1 && path[i] == '\\') {
             if (!part.empty()) host /= part;
             part.clear();
@@ -195,9 +195,9 @@ public:
     Text start(const Text& pathPattern, ListMode mode) override
     {
         close();
-        const Text pattern = fileNameOf(pathPattern);
+        const Text pattern = text::fileNameOf(pathPattern);
         std::error_code error;
-        fs::directory_iterator it(files_.hostPath(folderOf(pathPattern)), error);
+        fs::directory_iterator it(files_.hostPath(text::folderOf(pathPattern)), error);
         if (error) return {};
         if (platform::matchesWildcard(".", pattern)) entries_ = {{".", EntryKind::Folder}, {"..", EntryKind::Folder}};
         for (; !error && it != fs::directory_iterator(); it.increment(error)) {

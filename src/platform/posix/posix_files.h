@@ -8,6 +8,9 @@
 
 namespace posix {
 
+using text::Bytes;
+using text::Text;
+
 class PosixFiles final : public platform::Files {
 public:
     explicit PosixFiles(std::filesystem::path root) : root_(std::move(root)) {}

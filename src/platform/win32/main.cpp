@@ -9,9 +9,11 @@
 #include "platform/win32/win32_media.h"
 #include "platform/win32/win32_system.h"
 #include "platform/win32/win32_window_runtime.h"
-#include "ui/windows.h"
+#include "ui/designs.h"
 
 namespace {
+
+using text::Text;
 
 // Relative names resolve against the program's own folder, wherever it was started from.
 void enterProgramFolder()
@@ -19,7 +21,7 @@ void enterProgramFolder()
     char path[MAX_PATH];
     const DWORD length = GetModuleFileNameA(nullptr, path, MAX_PATH);
     if (length == 0 || length >= MAX_PATH) return;
-    const Text folder = folderOf(Text(path, length));
+    const Text folder = text::folderOf(Text(path, length));
     if (!folder.empty()) SetCurrentDirectoryA(folder.c_str());
 }
 
@@ -36,5 +38,5 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
     win32::Win32Desktop desktop;
     win32::Win32Media media;
     win32::Win32Clock clock;
-    return runApplication(windows, files, system, desktop, media, clock);
+    return app::runApplication(windows, files, system, desktop, media, clock);
 }

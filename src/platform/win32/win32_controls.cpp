@@ -50,22 +50,8 @@ bool handleCommon(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT
 void fillGradient(HDC dc, const RECT& area, const platform::Gradient& shade)
 {
     const int height = area.bottom - area.top;
-    const int half = height / 2;
-    auto channel = [](platform::Colour colour, int shift) { return static_cast<int>((colour >> shift) & 0xFF); };
     for (int row = 0; row < height; ++row) {
-        const bool upper = row < half;
-        const platform::Colour from = upper ? shade.top : shade.middle;
-        const platform::Colour to = upper ? shade.middle : shade.bottom;
-        const int span = upper ? half : height - 1 - half;
-        const int step = upper ? row : row - half;
-        platform::Colour mixed = 0;
-        for (int shift = 0; shift <= 16; shift += 8) {
-            const int a = channel(from, shift);
-            const int b = channel(to, shift);
-            const int value = span > 0 ? a + (b - a) * step / span : a;
-            mixed |= static_cast<platform::Colour>(value) << shift;
-        }
-        HBRUSH brush = CreateSolidBrush(colourRef(mixed));
+        HBRUSH brush = CreateSolidBrush(colourRef(platform::gradientRow(shade, row, height)));
         RECT line{area.left, area.top + row, area.right, area.top + row + 1};
         FillRect(dc, &line, brush);
         DeleteObject(brush);

@@ -10,6 +10,8 @@
 
 namespace win32 {
 
+using text::Text;
+
 class Win32WindowRuntime;
 
 // What a control's painting and events need; the window keeps a pointer to it in GWLP_USERDATA.
@@ -21,8 +23,8 @@ struct ControlState {
     HFONT font = nullptr;
     platform::Colour textColour = 0;
     int timerPeriod = 0;
-    codecs::Preview picture;      // what a picture box shows, made at the size of its inner area
-    Text lastChosenFile;  // where a file dialog starts the next time
+    codecs::Preview picture;  // what a picture box shows, made at the size of its inner area
+    Text lastChosenFile;      // where a file dialog starts the next time
 };
 
 extern const char kTopWindowClass[];

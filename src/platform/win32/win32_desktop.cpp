@@ -25,7 +25,7 @@ bool Win32Desktop::setDesktopWallpaper(const Text& bitmapPath, int style)
     if (!SystemParametersInfoA(SPI_SETDESKWALLPAPER, 0, path, 0)) return false;
     HKEY key = nullptr;
     if (RegOpenKeyExA(HKEY_CURRENT_USER, "Control Panel\\Desktop", 0, KEY_WRITE, &key) != ERROR_SUCCESS) return false;
-    const Text styleText = intToText(style);
+    const Text styleText = text::intToText(style);
     const bool written = writeText(key, "Wallpaper", bitmapPath) && writeText(key, "WallpaperStyle", styleText) &&
                          writeText(key, "TileWallpaper", styleText);
     RegCloseKey(key);

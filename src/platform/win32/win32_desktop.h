@@ -4,6 +4,8 @@
 
 namespace win32 {
 
+using text::Text;
+
 class Win32Desktop final : public platform::Desktop {
 public:
     bool setDesktopWallpaper(const Text& bitmapPath, int style) override;

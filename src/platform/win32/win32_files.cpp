@@ -197,8 +197,8 @@ public:
     Text start(const Text& pathPattern, platform::ListMode mode) override
     {
         close();
-        pattern_ = fileNameOf(pathPattern);
-        search_ = FindFirstFileA((folderOf(pathPattern) + "*").c_str(), &entry_);
+        pattern_ = text::fileNameOf(pathPattern);
+        search_ = FindFirstFileA((text::folderOf(pathPattern) + "*").c_str(), &entry_);
         if (search_ == INVALID_HANDLE_VALUE) return {};
         pending_ = true;
         return next(mode);

@@ -4,6 +4,9 @@
 
 namespace win32 {
 
+using text::Bytes;
+using text::Text;
+
 class Win32Files final : public platform::Files {
 public:
     bool exists(const Text& path) override;

@@ -8,6 +8,8 @@
 
 namespace win32 {
 
+using text::Text;
+
 class Win32Media final : public platform::Media {
 public:
     std::uint32_t sendCommand(const Text& command) override;

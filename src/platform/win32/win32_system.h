@@ -4,6 +4,8 @@
 
 namespace win32 {
 
+using text::Text;
+
 class Win32System final : public platform::System {
 public:
     Text windowsFolder() override;

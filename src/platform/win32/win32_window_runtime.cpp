@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <vector>
 
 namespace win32 {
@@ -45,10 +46,9 @@ bool modifierDown(int key)
 Win32WindowRuntime::Win32WindowRuntime(HINSTANCE instance, std::span<const platform::WindowDesign* const> designs)
     : instance_(instance), windows_(designs.size())
 {
-    for (const platform::WindowDesign* design : designs) {
-        Window& window = windowOf(design->id);
-        window.design = design;
-        window.runtime = this;
+    for (std::size_t i = 0; i < designs.size(); ++i) {
+        windows_[i].design = designs[i];
+        windows_[i].runtime = this;
     }
     registerControlClasses(instance);
     WNDCLASSEXA wc{};
@@ -97,7 +97,6 @@ bool Win32WindowRuntime::loadWindow(WindowId id)
         BringWindowToTop(window.hwnd);
         return true;
     }
-    if (!window.design) return false;
     const platform::WindowDesign& design = *window.design;
     const int left = (GetSystemMetrics(SM_CXSCREEN) - design.width) / 2;
     const int top = (GetSystemMetrics(SM_CYSCREEN) - design.height) / 2;
@@ -240,14 +239,13 @@ HWND Win32WindowRuntime::createControl(Window& window, ControlState& state)
 
 void Win32WindowRuntime::showTabPage(Window& window, platform::ControlId tabControl, int page)
 {
-    HWND tab = controlWindow(tabControl);
-    if (!tab) return;
-    const int pages = static_cast<int>(SendMessageA(tab, TCM_GETITEMCOUNT, 0, 0));
-    page = std::clamp(page, 0, std::max(pages - 1, 0));
-    SendMessageA(tab, TCM_SETCURSEL, static_cast<WPARAM>(page), 0);
+    const ControlState* tab = controlState(tabControl);
+    if (!tab || !tab->hwnd) return;
+    page = platform::tabPageShown(*tab->design, page);
+    SendMessageA(tab->hwnd, TCM_SETCURSEL, static_cast<WPARAM>(page), 0);
     for (const ControlState& state : window.controls) {
         if (state.design->parent != tabControl || !state.hwnd) continue;
-        ShowWindow(state.hwnd, state.design->tabPage == page && state.design->visible ? SW_SHOW : SW_HIDE);
+        ShowWindow(state.hwnd, platform::shownOnTabPage(*state.design, page) ? SW_SHOW : SW_HIDE);
     }
 }
 
@@ -390,7 +388,7 @@ std::optional<Text> Win32WindowRuntime::chooseFile(platform::ControlId dialog,
     return state->lastChosenFile;
 }
 
-TextList Win32WindowRuntime::chooseFiles(const platform::FileDialogSettings& settings)
+TextList Win32WindowRuntime::chooseFiles(WindowId owner, const platform::FileDialogSettings& settings)
 {
     // The names come back as the folder and then each file name, zero-separated, or as one full
     // path when a single file is chosen; a choice that does not fit counts as none.
@@ -399,7 +397,7 @@ TextList Win32WindowRuntime::chooseFiles(const platform::FileDialogSettings& set
     const Text filter = dialogFilter(settings.filter);
     OPENFILENAMEA request{};
     request.lStructSize = sizeof request;
-    request.hwndOwner = windowOf(WindowId::Main).hwnd;
+    request.hwndOwner = windowOf(owner).hwnd;
     request.lpstrFilter = filter.c_str();
     request.nFilterIndex = 1;
     request.lpstrFile = names.data();
@@ -418,7 +416,7 @@ TextList Win32WindowRuntime::chooseFiles(const platform::FileDialogSettings& set
         return chosen;
     }
     // A root folder such as "D:\" ends in its separator already.
-    const Text folder = fileNameOf(first).empty() ? first : first + "\\";
+    const Text folder = text::fileNameOf(first).empty() ? first : first + "\\";
     for (; *entry != '\0'; entry += std::char_traits<char>::length(entry) + 1) chosen.append(folder + entry);
     return chosen;
 }
@@ -433,7 +431,8 @@ void Win32WindowRuntime::setTabPage(platform::ControlId tabControl, int index)
     if (ControlState* state = controlState(tabControl)) showTabPage(windowOf(state->window), tabControl, index);
 }
 
-void Win32WindowRuntime::addTip(platform::ControlId control, const Text& text, bool balloon, bool centred)
+void Win32WindowRuntime::addTip(WindowId owner, platform::ControlId control, const Text& text, bool balloon,
+                                bool centred)
 {
     HWND hwnd = controlWindow(control);
     if (!hwnd) return;
@@ -448,7 +447,7 @@ void Win32WindowRuntime::addTip(platform::ControlId control, const Text& text, b
                                CW_USEDEFAULT,
                                CW_USEDEFAULT,
                                CW_USEDEFAULT,
-                               windowOf(WindowId::Main).hwnd,
+                               windowOf(owner).hwnd,
                                nullptr,
                                instance_,
                                nullptr);
@@ -573,6 +572,14 @@ bool Win32WindowRuntime::handleKey(const MSG& message)
     }
     report(window->design->id, focused, key);
     return true;
+}
+
+Win32WindowRuntime::Window& Win32WindowRuntime::windowOf(WindowId id)
+{
+    for (Window& window : windows_) {
+        if (window.design->id == id) return window;
+    }
+    std::abort();  // the program names only windows it has a design for
 }
 
 Win32WindowRuntime::Window* Win32WindowRuntime::windowOf(HWND hwnd)

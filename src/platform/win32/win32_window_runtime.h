@@ -14,6 +14,11 @@
 
 namespace win32 {
 
+using text::Bytes;
+
+using text::Text;
+using text::TextList;
+
 class Win32WindowRuntime final : public platform::WindowRuntime {
 public:
     Win32WindowRuntime(HINSTANCE instance, std::span<const platform::WindowDesign* const> designs);
@@ -43,11 +48,12 @@ public:
     bool isVisible(platform::ControlId control) override;
     void setPicture(platform::ControlId pictureBox, const Bytes& pictureFile) override;
     std::optional<Text> chooseFile(platform::ControlId dialog, const platform::FileDialogSettings& settings) override;
-    TextList chooseFiles(const platform::FileDialogSettings& settings) override;
+    TextList chooseFiles(platform::WindowId owner, const platform::FileDialogSettings& settings) override;
     void setTabPage(platform::ControlId tabControl, int index) override;
     void setFocus(platform::ControlId control) override;
 
-    void addTip(platform::ControlId control, const Text& text, bool balloon, bool centred) override;
+    void addTip(platform::WindowId owner, platform::ControlId control, const Text& text, bool balloon,
+                bool centred) override;
     void setTipTextColour(platform::Colour colour) override;
 
     // Controls and window procedures hand their events in here.
@@ -69,7 +75,7 @@ private:
     void showTabPage(Window& window, platform::ControlId tabControl, int page);
     bool handleKey(const MSG& message);
 
-    Window& windowOf(platform::WindowId id) { return windows_.at(static_cast<std::size_t>(id)); }
+    Window& windowOf(platform::WindowId id);
     Window* windowOf(HWND hwnd);
     ControlState* controlState(platform::ControlId control);
     HWND controlWindow(platform::ControlId control);
@@ -77,7 +83,7 @@ private:
 
     HINSTANCE instance_;
     platform::EventSink* sink_ = nullptr;
-    std::vector<Window> windows_;  // at the index of their WindowId
+    std::vector<Window> windows_;  // one for each design, made or not
     std::map<std::pair<std::string, int>, HFONT> fonts_;
     HWND hiddenOwner_ = nullptr;  // owns windows that stay out of the taskbar
     HWND tip_ = nullptr;

@@ -1,7 +1,9 @@
-#include "music/random_draw.h"
+#include "state/random_draw.h"
 
 #include <algorithm>
 #include <utility>
+
+namespace state {
 
 void RandomDraw::seed(std::uint32_t tickCount)
 {
@@ -21,3 +23,5 @@ std::int32_t RandomDraw::between(std::int32_t lo, std::int32_t hi)
     return lo +
            static_cast<std::int32_t>(value % (static_cast<std::uint32_t>(hi) - static_cast<std::uint32_t>(lo) + 1));
 }
+
+}  // namespace state

@@ -1,4 +1,4 @@
-#include "ui/windows.h"
+#include "ui/designs.h"
 
 #include <cstdlib>
 
@@ -23,7 +23,7 @@ const platform::WindowDesign& designOf(platform::WindowId window)
     for (const platform::WindowDesign* design : kWindows) {
         if (design->id == window) return *design;
     }
-    std::abort();  // every WindowId has its design above
+    std::abort();  // every Window has its design above
 }
 
 }  // namespace ui

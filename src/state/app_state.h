@@ -5,21 +5,43 @@
 #include <memory>
 #include <utility>
 
-#include "music/media_player.h"
-#include "music/random_draw.h"
-#include "packs/folders.h"
 #include "platform/clock.h"
 #include "platform/desktop.h"
 #include "platform/files.h"
 #include "platform/media.h"
 #include "platform/system.h"
 #include "platform/window_runtime.h"
+#include "state/folders.h"
+#include "state/random_draw.h"
 #include "text/text.h"
 #include "text/text_list.h"
 
+namespace music {
+class MediaPlayer;
+}
+
+namespace state {
+
+using text::Bytes;
+using text::OneBasedList;
+using text::Text;
+using text::TextList;
+
+// The player is the music's own object; the state only holds it, so the state needs no more of it
+// than its name and the way to delete it, which lives beside the player.
+struct PlayerDeleter {
+    void operator()(music::MediaPlayer* player) const;
+};
+using PlayerHandle = std::unique_ptr<music::MediaPlayer, PlayerDeleter>;
+
+// What musicMode holds.
+inline constexpr std::int32_t kNoMusic = 0;
+inline constexpr std::int32_t kPackMusic = 1;    // random pieces of the built-in pack
+inline constexpr std::int32_t kChosenMusic = 2;  // random pieces of the files the user chose
+
 struct AppState {
-    std::unique_ptr<MediaPlayer> player;  // made by initState, gone after releaseState
-    std::int32_t musicMode = 0;           // 0 no music, 1 the built-in pack, 2 the user's own pieces
+    PlayerHandle player;  // made by initState, gone after releaseState
+    std::int32_t musicMode = kNoMusic;
     TextList musicList;
     std::int32_t userPickCount = 0;
     OneBasedList<std::int32_t> pickHistory;
@@ -68,3 +90,5 @@ inline App makeApp(platform::WindowRuntime& ui, platform::Files& files, platform
 
 // Every event handler has this shape; the wiring table connects them to events.
 using Operation = void (*)(App&);
+
+}  // namespace state

@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+namespace state {
+
 class RandomDraw {
 public:
     // Seeds with the tick count plus an adder that grows at every seeding, so two seedings within
@@ -16,3 +18,5 @@ private:
     std::uint32_t state_ = 1;
     std::uint32_t adder_ = 0;
 };
+
+}  // namespace state
