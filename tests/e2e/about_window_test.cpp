@@ -23,7 +23,7 @@ protected:
     {
         program.click(program.control(mainwin::按钮3));
         HWND about = nullptr;
-        waitFor([&] { return (about = program.findWindow("关于")) != nullptr; });
+        waitFor("the About window", [&] { return (about = program.findWindow("关于")) != nullptr; });
         return about;
     }
     int shownPage() { return static_cast<int>(SendMessageA(program.control(aboutwin::选择夹1), TCM_GETCURSEL, 0, 0)); }
@@ -80,7 +80,8 @@ TEST_F(AboutWindowTest, SecondClickBringsItForwardOnTheMakerPageWhereverItWasMov
     GetWindowRect(about, &rect);
     EXPECT_EQ(rect.left, 10);
     EXPECT_EQ(rect.top, 20);
-    EXPECT_TRUE(waitFor([&] { return GetForegroundWindow() == about; }, 2s));
+    EXPECT_TRUE(waitFor(
+        "About in the foreground", [&] { return GetForegroundWindow() == about; }, 2s));
 }
 
 TEST_F(AboutWindowTest, GoesAtTheLeftPressOnItsLabelOrAtEscAndTheProgramRunsOn)
@@ -88,13 +89,15 @@ TEST_F(AboutWindowTest, GoesAtTheLeftPressOnItsLabelOrAtEscAndTheProgramRunsOn)
     HWND about = openAbout();
     ASSERT_NE(about, nullptr);
     program.press(program.control(aboutwin::标签2));
-    EXPECT_TRUE(waitFor([&] { return !IsWindow(about); }, 2s));
+    EXPECT_TRUE(waitFor(
+        "About to close", [&] { return !IsWindow(about); }, 2s));
 
     about = openAbout();
     ASSERT_NE(about, nullptr);
     EXPECT_EQ(shownPage(), 2);
     program.key(about, VK_ESCAPE);
-    EXPECT_TRUE(waitFor([&] { return !IsWindow(about); }, 2s));
+    EXPECT_TRUE(waitFor(
+        "About to close", [&] { return !IsWindow(about); }, 2s));
     EXPECT_TRUE(program.running());
     EXPECT_TRUE(IsWindow(main));
 }

@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include "file_dialog.h"
 #include "text/text.h"
 #include "ui/designs.h"
 
@@ -71,14 +72,17 @@ POINT clientOrigin(HWND window)
 
 }  // namespace
 
-bool waitFor(const std::function<bool()>& condition, std::chrono::milliseconds limit)
+::testing::AssertionResult waitFor(const char* what, const std::function<bool()>& condition,
+                                   std::chrono::milliseconds limit)
 {
     const auto end = std::chrono::steady_clock::now() + limit;
     while (!condition()) {
-        if (std::chrono::steady_clock::now() > end) return false;
+        if (std::chrono::steady_clock::now() > end) {
+            return ::testing::AssertionFailure() << "waited " << limit.count() << " ms for " << what;
+        }
         std::this_thread::sleep_for(20ms);
     }
-    return true;
+    return ::testing::AssertionSuccess();
 }
 
 Program::Program()
@@ -91,8 +95,9 @@ Program::Program()
         throw std::runtime_error("cannot start " + commandLine);
     }
     WaitForInputIdle(process_.hProcess, 10000);
-    waitFor([&] { return (main_ = findWindow(ui::designOf(ui::MainWindow).title)) != nullptr; }, 20s);
-    if (!main_) throw std::runtime_error("the main window did not appear");
+    const auto shown = waitFor(
+        "the main window", [&] { return (main_ = findWindow(ui::designOf(ui::MainWindow).title)) != nullptr; }, 20s);
+    if (!shown) throw std::runtime_error(shown.message());
 }
 
 Program::~Program()
@@ -183,6 +188,7 @@ void Program::mouseDoubleClickAt(HWND window, POINT point) const
     // The pointer settles first, or the press may reach whatever it was over before.
     send(0);
     waitFor(
+        "the pointer to arrive",
         [&] {
             POINT at;
             GetCursorPos(&at);
@@ -196,16 +202,12 @@ void Program::mouseDoubleClickAt(HWND window, POINT point) const
     }
 }
 
-bool Program::chooseInFileDialog(const char* title, const std::string& path) const
+::testing::AssertionResult Program::chooseInFileDialog(const char* title, const std::string& path) const
 {
     HWND dialog = nullptr;
-    if (!waitFor([&] { return (dialog = findWindow(title)) != nullptr; })) return false;
-    HWND nameBox = GetDlgItem(dialog, 0x47C);  // the file name box of the Explorer-style dialog
-    if (!nameBox) nameBox = GetDlgItem(dialog, 0x480);
-    if (!nameBox) return false;
-    SendMessageA(nameBox, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(path.c_str()));
-    PostMessageA(dialog, WM_COMMAND, IDOK, 0);
-    return waitFor([&] { return !IsWindow(dialog); });
+    if (auto shown = waitFor(title, [&] { return (dialog = findWindow(title)) != nullptr; }); !shown) return shown;
+    if (!dialogs::typeAndOpen(dialog, path)) return ::testing::AssertionFailure() << "no file name box in " << title;
+    return waitFor("the dialog to close", [&] { return !IsWindow(dialog); });
 }
 
 HWND Program::focus() const

@@ -2,6 +2,8 @@
 // reads controls by their IDs, looks at pixels on the screen and sends input messages.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <windows.h>
 
 #include <chrono>
@@ -14,8 +16,10 @@ namespace e2e {
 
 using namespace std::chrono_literals;
 
-// Polls until the condition holds or the time is up; the program's timers run in real time.
-bool waitFor(const std::function<bool()>& condition, std::chrono::milliseconds limit = 5s);
+// Polls until the condition holds or the time is up; the program's timers run in real time. When
+// the time runs out, the result says what was waited for and how long.
+::testing::AssertionResult waitFor(const char* what, const std::function<bool()>& condition,
+                                   std::chrono::milliseconds limit = 5s);
 
 class Program {
 public:
@@ -42,7 +46,7 @@ public:
     // which window gets it.
     void mouseDoubleClickAt(HWND window, POINT point) const;
     // Waits for the program's open-file dialog with this title and chooses the path in it.
-    bool chooseInFileDialog(const char* title, const std::string& path) const;
+    ::testing::AssertionResult chooseInFileDialog(const char* title, const std::string& path) const;
     HWND focus() const;
 
 private:

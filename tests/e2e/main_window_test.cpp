@@ -78,7 +78,8 @@ TEST_F(MainWindowTest, DesignedColoursShowOnScreen)
     RECT client;
     GetClientRect(main, &client);
     // The strip below the status line shows the window's own background.
-    ASSERT_TRUE(waitFor([&] { return screenPixel(main, 150, client.bottom - 1) == RGB(128, 128, 255); }));
+    ASSERT_TRUE(waitFor("the window's background at its bottom edge",
+                        [&] { return screenPixel(main, 150, client.bottom - 1) == RGB(128, 128, 255); }));
     const struct {
         platform::ControlId control;
         POINT sample;  // away from captions and from controls lying on top
@@ -94,7 +95,8 @@ TEST_F(MainWindowTest, DesignedColoursShowOnScreen)
     // 图片框1 lies under 图片框2, which covers it until the slide moves it away.
     HWND upcoming = program.control(mainwin::图片框2);
     ShowWindow(upcoming, SW_HIDE);
-    EXPECT_TRUE(waitFor([&] { return screenPixel(program.control(mainwin::图片框1), 20, 20) == RGB(0, 255, 255); }));
+    EXPECT_TRUE(waitFor("the current box's own colour",
+                        [&] { return screenPixel(program.control(mainwin::图片框1), 20, 20) == RGB(0, 255, 255); }));
     ShowWindow(upcoming, SW_SHOW);
     // The greeting is drawn in yellow.
     EXPECT_GT(countPixelsNear(program.control(mainwin::标签2), RGB(255, 255, 0), 40), 20);
@@ -133,6 +135,7 @@ TEST_F(MainWindowTest, TheBalloonTextShowsBlueOnScreen)
     for (int attempt = 0; attempt < 3 && !shown; ++attempt) {
         SetCursorPos(centre.x, centre.y);
         waitFor(
+            "the pointer on the music button",
             [&] {
                 POINT at;
                 GetCursorPos(&at);
@@ -140,11 +143,12 @@ TEST_F(MainWindowTest, TheBalloonTextShowsBlueOnScreen)
             },
             2s);
         program.pointerMove(music);
-        shown = waitFor([&] { return (tip = program.tipWindow()) && IsWindowVisible(tip); }, 4s);
+        shown = static_cast<bool>(waitFor(
+            "the tip", [&] { return (tip = program.tipWindow()) && IsWindowVisible(tip); }, 4s));
     }
     ASSERT_TRUE(shown);
     // Its text, not a stored setting: what a visual style would draw in its own colour instead.
-    EXPECT_TRUE(waitFor([&] { return countPixelsNear(tip, RGB(0, 0, 255), 60) > 20; }))
+    EXPECT_TRUE(waitFor("blue text in the tip", [&] { return countPixelsNear(tip, RGB(0, 0, 255), 60) > 20; }))
         << countPixelsNear(tip, RGB(0, 0, 255), 60) << " blue pixels";
 }
 
@@ -154,7 +158,9 @@ TEST_F(MainWindowTest, TabWalksTheSmallButtonsInDesignOrder)
         mainwin::按钮9, mainwin::按钮7, mainwin::按钮4, mainwin::按钮3, mainwin::按钮9};
     for (platform::ControlId expected : order) {
         program.key(program.focus() ? program.focus() : main, VK_TAB);
-        EXPECT_TRUE(waitFor([&] { return program.focus() == program.control(expected); }, 2s)) << expected;
+        EXPECT_TRUE(waitFor(
+            "the focus", [&] { return program.focus() == program.control(expected); }, 2s))
+            << expected;
     }
 }
 
@@ -164,16 +170,18 @@ TEST_F(MainWindowTest, EnterClicksTheFocusedDefaultButtonOrElseTheFirst)
     program.click(program.control(mainwin::按钮3));
     program.key(program.control(mainwin::按钮3), VK_RETURN);
     HWND dialog = nullptr;
-    ASSERT_TRUE(waitFor([&] { return (dialog = program.findWindow(" 请选择您喜欢的图片......")) != nullptr; }));
+    ASSERT_TRUE(waitFor("the picture dialog",
+                        [&] { return (dialog = program.findWindow(" 请选择您喜欢的图片......")) != nullptr; }));
     PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
-    ASSERT_TRUE(waitFor([&] { return !IsWindow(dialog); }));
+    ASSERT_TRUE(waitFor("the dialog to close", [&] { return !IsWindow(dialog); }));
 
     // After "tp(+)" Enter runs "tp(+)" again, and no dialog comes.
     program.click(program.control(mainwin::按钮2));
     ASSERT_EQ(program.focus(), program.control(mainwin::按钮2));
     SetWindowTextA(program.control(mainwin::标签1), "");
     program.key(program.focus(), VK_RETURN);
-    EXPECT_TRUE(waitFor([&] { return caption(program.control(mainwin::标签1)).rfind("6－", 0) == 0; }));
+    EXPECT_TRUE(waitFor("the pack's six pictures in the status line",
+                        [&] { return caption(program.control(mainwin::标签1)).rfind("6－", 0) == 0; }));
     EXPECT_EQ(program.findWindow(" 请选择您喜欢的图片......"), nullptr);
 }
 

@@ -2,10 +2,12 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "driver.h"
+#include "file_dialog.h"
 #include "machine_files.h"
 #include "ui/main_window.h"
 #include "wave_file.h"
@@ -35,7 +37,8 @@ protected:
     // draw at the next tick, 30 ms later.
     static bool keepsPlaying(const Program& program, const std::string& shown)
     {
-        return !waitFor([&] { return pieceShown(program) != shown; }, 1500ms);
+        return !waitFor(
+            "another piece", [&] { return pieceShown(program) != shown; }, 1500ms);
     }
 
     static void writeSong(const std::string& name, std::uint32_t milliseconds)
@@ -51,22 +54,19 @@ protected:
         PostMessageA(button, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(2, 2));
         PostMessageA(button, WM_RBUTTONUP, 0, MAKELPARAM(2, 2));
         HWND dialog = nullptr;
-        waitFor([&] { return (dialog = program.findWindow("请选择您喜欢的多个音乐……")) != nullptr; });
+        waitFor("the music dialog",
+                [&] { return (dialog = program.findWindow("请选择您喜欢的多个音乐……")) != nullptr; });
         return dialog;
     }
 
     // Types the folder into the name box to go there, then the quoted names to choose them.
     static void choose(HWND dialog, const std::string& folder, const std::string& quotedNames)
     {
-        HWND nameBox = GetDlgItem(dialog, 0x47C);
-        if (!nameBox) nameBox = GetDlgItem(dialog, 0x480);
-        ASSERT_NE(nameBox, nullptr);
-        SendMessageA(nameBox, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(folder.c_str()));
-        SendMessageA(dialog, WM_COMMAND, IDOK, 0);
-        ASSERT_TRUE(waitFor([&] { return caption(nameBox).empty(); }));
-        SendMessageA(nameBox, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(quotedNames.c_str()));
-        PostMessageA(dialog, WM_COMMAND, IDOK, 0);
-        ASSERT_TRUE(waitFor([&] { return !IsWindow(dialog); }));
+        HWND nameBox = dialogs::fileNameBox(dialog);
+        ASSERT_TRUE(dialogs::typeAndOpen(dialog, folder));
+        ASSERT_TRUE(waitFor("the dialog to go to the folder", [&] { return caption(nameBox).empty(); }));
+        ASSERT_TRUE(dialogs::typeAndOpen(dialog, quotedNames));
+        ASSERT_TRUE(waitFor("the dialog to close", [&] { return !IsWindow(dialog); }));
     }
 };
 
@@ -74,7 +74,7 @@ TEST_F(MusicTest, LeftClicksPlayThePackThenStopAndTheNumberGoesOn)
 {
     Program program;
     program.click(program.control(mainwin::按钮8));
-    ASSERT_TRUE(waitFor([&] { return pieceShown(program) == "第1首"; })) << pieceShown(program);
+    ASSERT_TRUE(waitFor("the first piece", [&] { return pieceShown(program) == "第1首"; })) << pieceShown(program);
     EXPECT_EQ(musicButton(program), "*");
     EXPECT_EQ(filesUnder(kMusicFolder).size(), 15u);
     EXPECT_TRUE(keepsPlaying(program, "第1首")) << pieceShown(program);
@@ -101,14 +101,16 @@ TEST_F(MusicTest, ChosenWaveFilesPlayInRealTimeOneAfterTheOther)
     choose(dialog, kSongs, "\"" + names[0] + "\" \"" + names[1] + "\"");
 
     std::string first;
-    ASSERT_TRUE(waitFor([&] { return !(first = pieceShown(program)).empty(); }));
+    ASSERT_TRUE(waitFor("a chosen piece", [&] { return !(first = pieceShown(program)).empty(); }));
     const auto started = std::chrono::steady_clock::now();
     ASSERT_NE(std::find(names.begin(), names.end(), first), names.end()) << first;
     EXPECT_EQ(musicButton(program), "*");
 
     // The next piece is the other file, once this one has played for its second.
     const std::string second = first == names[0] ? names[1] : names[0];
-    ASSERT_TRUE(waitFor([&] { return pieceShown(program) == second; }, 15s)) << pieceShown(program);
+    ASSERT_TRUE(waitFor(
+        "the other piece", [&] { return pieceShown(program) == second; }, 15s))
+        << pieceShown(program);
     EXPECT_GE(std::chrono::steady_clock::now() - started, 700ms);
 }
 
@@ -116,12 +118,14 @@ TEST_F(MusicTest, AQuickSecondRightPressCountsAsAPress)
 {
     Program program;
     program.click(program.control(mainwin::按钮8));
-    ASSERT_TRUE(waitFor([&] { return pieceShown(program) == "第1首"; }));
+    ASSERT_TRUE(waitFor("the first piece", [&] { return pieceShown(program) == "第1首"; }));
     // Buttons turn a second press in quick succession into a double-click message.
     PostMessageA(program.control(mainwin::按钮8), WM_RBUTTONDBLCLK, MK_RBUTTON, MAKELPARAM(2, 2));
     // A press while pack music plays goes on with the pack's files, named by their file names.
     std::string shown;
-    ASSERT_TRUE(waitFor([&] { return (shown = pieceShown(program)).rfind("MUSIC", 0) == 0; })) << shown;
+    ASSERT_TRUE(waitFor("a piece named by its file", [&] {
+        return (shown = pieceShown(program)).rfind("MUSIC", 0) == 0;
+    })) << shown;
     EXPECT_TRUE(shown.size() > 4 && lstrcmpiA(shown.substr(shown.size() - 4).c_str(), ".mid") == 0) << shown;
     EXPECT_TRUE(program.findWindow("请选择您喜欢的多个音乐……") == nullptr);
 }
@@ -130,7 +134,7 @@ TEST_F(MusicTest, ClosingWhileAPiecePlaysStopsItAndRemovesTheFolder)
 {
     Program program;
     program.click(program.control(mainwin::按钮8));
-    ASSERT_TRUE(waitFor([&] { return pieceShown(program) == "第1首"; }));
+    ASSERT_TRUE(waitFor("the first piece", [&] { return pieceShown(program) == "第1首"; }));
     program.key(program.mainWindow(), VK_ESCAPE);
     DWORD exitCode = 1;
     ASSERT_TRUE(program.waitForExit(exitCode));
@@ -149,17 +153,23 @@ TEST(SlideTest, TheUpcomingPictureSlidesAndOneStopsAndResumesIt)
     // The greeting goes at position 190 of the first pass, and not before: the tick that reaches
     // 190 moves the box first, so the greeting may still be seen there.
     int lastSeen = left();
-    for (int at = left(); IsWindowVisible(greeting); at = left()) {
-        ASSERT_LE(at, 190);
-        ASSERT_TRUE(program.running());
-        lastSeen = at;
-        Sleep(10);
-    }
+    int furthestShown = lastSeen;
+    ASSERT_TRUE(waitFor(
+        "the greeting to go",
+        [&] {
+            if (!IsWindowVisible(greeting)) return true;
+            lastSeen = left();
+            furthestShown = std::max(furthestShown, lastSeen);
+            return false;
+        },
+        15s));
+    EXPECT_LE(furthestShown, 190);
     const int whenHidden = left();
     EXPECT_TRUE(whenHidden >= 190 || whenHidden < -150) << whenHidden << " after " << lastSeen;
 
     // Well inside a pass, so that no wrap falls into the measured second.
     ASSERT_TRUE(waitFor(
+        "the box well inside a pass",
         [&] {
             const int at = left();
             return at >= -150 && at <= 100;
@@ -180,7 +190,7 @@ TEST(SlideTest, TheUpcomingPictureSlidesAndOneStopsAndResumesIt)
 
     program.click(one);
     EXPECT_EQ(caption(one), "1");
-    ASSERT_TRUE(waitFor([&] { return left() != stood; }));
+    ASSERT_TRUE(waitFor("the slide to resume", [&] { return left() != stood; }));
     const int resumed = left();
     EXPECT_GT(resumed, stood);
     EXPECT_LE(resumed, stood + 10);

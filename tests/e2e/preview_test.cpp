@@ -42,7 +42,8 @@ protected:
     static std::string status(const Program& program) { return caption(program.control(mainwin::标签1)); }
     static bool statusIs(const Program& program, const std::string& text, std::chrono::milliseconds limit = 3s)
     {
-        return waitFor([&] { return status(program) == text; }, limit);
+        return static_cast<bool>(waitFor(
+            text.c_str(), [&] { return status(program) == text; }, limit));
     }
     static COLORREF centreOf(const Program& program, platform::ControlId box)
     {
@@ -57,7 +58,7 @@ protected:
         RECT client;
         GetClientRect(under, &client);
         int left = 0;
-        waitFor([&] {
+        waitFor("the upcoming box to show enough", [&] {
             left = placeInParent(box).left;
             return left >= -140 && left <= client.right - 50;
         });
@@ -103,7 +104,8 @@ TEST_F(PreviewTest, RotationRunsFromStartUpAndTheSourcesSwitch)
     EXPECT_EQ(upcomingColour(program), RGB(0, 0, 255));
 
     program.click(program.control(mainwin::按钮2));  // tp(+): the rotation goes on in the pack
-    EXPECT_TRUE(waitFor([&] { return status(program).rfind("6－", 0) == 0; })) << status(program);
+    EXPECT_TRUE(waitFor("six pictures in the status line", [&] { return status(program).rfind("6－", 0) == 0; }))
+        << status(program);
 }
 
 TEST_F(PreviewTest, ManualModeStopsTheRotationAndStepsAlongTheList)
@@ -129,7 +131,9 @@ TEST_F(PreviewTest, ManualModeStopsTheRotationAndStepsAlongTheList)
     for (const auto& step : steps) {
         program.click(program.control(step.button));
         EXPECT_TRUE(statusIs(program, step.status)) << status(program);
-        EXPECT_TRUE(waitFor([&] { return centreOf(program, mainwin::图片框1) == step.shown; }, 2s)) << step.status;
+        EXPECT_TRUE(waitFor(
+            "the picture", [&] { return centreOf(program, mainwin::图片框1) == step.shown; }, 2s))
+            << step.status;
     }
     // Both timers stand still: no rotation step comes in a rotation period.
     Sleep(6500);
@@ -146,7 +150,8 @@ TEST_F(PreviewTest, CustomPictureFromTheDialogStopsThePreview)
     ASSERT_TRUE(program.chooseInFileDialog(" 请选择您喜欢的图片......", kWallpapers + "\\s\\t\\3.bmp"));
 
     EXPECT_TRUE(statusIs(program, "自定图片－ 3.bmp")) << status(program);
-    EXPECT_TRUE(waitFor([&] { return centreOf(program, mainwin::图片框1) == RGB(0, 0, 255); }, 2s));
+    EXPECT_TRUE(waitFor(
+        "the chosen picture", [&] { return centreOf(program, mainwin::图片框1) == RGB(0, 0, 255); }, 2s));
     EXPECT_FALSE(IsWindowVisible(program.control(mainwin::图片框2)));
     Sleep(6500);
     EXPECT_EQ(status(program), "自定图片－ 3.bmp");

@@ -32,7 +32,7 @@ TEST(ShutdownTest, ClosingWithAboutOpenTakesBothWindows)
     Program program;
     program.click(program.control(mainwin::按钮3));
     HWND about = nullptr;
-    ASSERT_TRUE(waitFor([&] { return (about = program.findWindow("关于")) != nullptr; }));
+    ASSERT_TRUE(waitFor("the About window", [&] { return (about = program.findWindow("关于")) != nullptr; }));
     program.key(program.mainWindow(), VK_ESCAPE);
     DWORD exitCode = 1;
     ASSERT_TRUE(program.waitForExit(exitCode));

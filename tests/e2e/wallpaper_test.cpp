@@ -71,7 +71,8 @@ protected:
     static std::string status(const Program& program) { return caption(program.control(mainwin::标签1)); }
     static bool desktopShows(const std::string& path)
     {
-        return waitFor([&] { return desktopSetting("Wallpaper") == path; }, 20s);
+        return static_cast<bool>(waitFor(
+            "the wallpaper setting", [&] { return desktopSetting("Wallpaper") == path; }, 20s));
     }
 };
 
@@ -89,10 +90,12 @@ TEST_F(WallpaperTest, TheChosenPreviewBecomesTheStretchedDesktopWallpaper)
     writeBytes(kWallpapers + "\\s\\t\\lake.jpg", readBytes(picture("5.jpg")));
 
     Program program;
-    ASSERT_TRUE(waitFor([&] { return status(program) == "3－1 sea.jpg"; })) << status(program);
+    ASSERT_TRUE(waitFor("the first picture", [&] { return status(program) == "3－1 sea.jpg"; })) << status(program);
     program.doubleClick(program.control(mainwin::图片框1));
     // The rotation moves on before the wallpaper is applied; the choice stays.
-    ASSERT_TRUE(waitFor([&] { return status(program) == "3－2 hill.jpg"; }, 10s)) << status(program);
+    ASSERT_TRUE(waitFor(
+        "the second picture", [&] { return status(program) == "3－2 hill.jpg"; }, 10s))
+        << status(program);
     // Over the maker's line, a transparent label on the wallpaper box: the box takes the click.
     HWND box = program.control(mainwin::图片框3);
     const RECT line = placeInParent(program.control(mainwin::透明标签2));
@@ -109,7 +112,9 @@ TEST_F(WallpaperTest, TheChosenPreviewBecomesTheStretchedDesktopWallpaper)
     EXPECT_EQ(desktopSetting("WallpaperStyle"), "2");
     EXPECT_EQ(desktopSetting("TileWallpaper"), "2");
     // The program goes on: the rotation comes round to the first picture again.
-    EXPECT_TRUE(waitFor([&] { return status(program) == "3－1 sea.jpg"; }, 10s)) << status(program);
+    EXPECT_TRUE(waitFor(
+        "the rotation to go on", [&] { return status(program) == "3－1 sea.jpg"; }, 10s))
+        << status(program);
 }
 
 TEST_F(WallpaperTest, ABitmapChosenInTheDialogReachesTheDesktopToo)
@@ -119,7 +124,8 @@ TEST_F(WallpaperTest, ABitmapChosenInTheDialogReachesTheDesktopToo)
     Program program;
     PostMessageA(program.control(mainwin::按钮9), BM_CLICK, 0, 0);  // the dialog is modal inside the click
     ASSERT_TRUE(program.chooseInFileDialog(" 请选择您喜欢的图片......", "D:\\pics\\mine.bmp"));
-    ASSERT_TRUE(waitFor([&] { return status(program) == "自定图片－ mine.bmp"; })) << status(program);
+    ASSERT_TRUE(waitFor("the chosen picture", [&] { return status(program) == "自定图片－ mine.bmp"; }))
+        << status(program);
     program.doubleClick(program.control(mainwin::图片框1));
     program.doubleClick(program.control(mainwin::图片框3));
     ASSERT_TRUE(desktopShows(kBitmap)) << desktopSetting("Wallpaper");

@@ -37,6 +37,7 @@ public:
     std::optional<text::Text> nextChosenFile;  // what the user picks in the next file dialog
     text::TextList nextChosenFiles;            // and in the next multiple-file dialog
     std::vector<platform::FileDialogSettings> dialogsShown;
+    std::vector<text::Text> dialogStartNames;  // the name each single-file dialog came up with
     int refreshes = 0;
     text::Text fatalError;
     bool failLoading = false;
@@ -105,9 +106,13 @@ public:
     int timerPeriod(platform::ControlId timer) override { return timerPeriods[timer]; }
     bool isVisible(platform::ControlId control) override { return visible[control]; }
     void setPicture(platform::ControlId box, const text::Bytes& pictureFile) override { pictures[box] = pictureFile; }
-    std::optional<text::Text> chooseFile(platform::ControlId, const platform::FileDialogSettings& settings) override
+    std::optional<text::Text> chooseFile(platform::ControlId dialog,
+                                         const platform::FileDialogSettings& settings) override
     {
         dialogsShown.push_back(settings);
+        text::Text& last = lastChosen_[dialog];
+        dialogStartNames.push_back(last);
+        if (nextChosenFile) last = *nextChosenFile;
         return nextChosenFile;
     }
     text::TextList chooseFiles(platform::WindowId, const platform::FileDialogSettings& settings) override
@@ -147,6 +152,7 @@ private:
     }
 
     platform::EventSink* sink_ = nullptr;
+    std::map<platform::ControlId, text::Text> lastChosen_;
     std::deque<platform::WindowId> pendingCloses_;
     platform::Point centred_{500, 300};
 };

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 
+#include "contract_suite.h"
 #include "fakes/fake_desktop.h"
 #include "temp_folder.h"
 #include "wallpaper/bmp_file.h"
@@ -55,10 +56,7 @@ DesktopUnderTest makeWin32()
 }
 #endif
 
-struct DesktopMaker {
-    const char* name;
-    DesktopUnderTest (*make)();
-};
+using DesktopMaker = Implementation<DesktopUnderTest>;
 
 class DesktopTest : public ::testing::TestWithParam<DesktopMaker> {
 protected:
@@ -95,7 +93,6 @@ const DesktopMaker kMakers[] = {
 #endif
 };
 
-INSTANTIATE_TEST_SUITE_P(All, DesktopTest, ::testing::ValuesIn(kMakers),
-                         [](const auto& info) { return std::string(info.param.name); });
+RUN_CONTRACT_SUITE(DesktopTest, kMakers);
 
 }  // namespace

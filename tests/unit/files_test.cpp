@@ -142,8 +142,7 @@ TEST_P(FilesTest, ListingMatchesLongNamesWithoutRegardToCase)
                                          {"plain", EntryKind::Folder}}));
 }
 
-INSTANTIATE_TEST_SUITE_P(All, FilesTest, ::testing::ValuesIn(filesMakers()),
-                         [](const auto& info) { return std::string(info.param.name); });
+RUN_CONTRACT_SUITE(FilesTest, filesMakers());
 
 TEST(WildcardTest, MatchesWholeCharactersWithoutRegardToCase)
 {

@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "contract_suite.h"
 #include "platform/files.h"
 
 struct FilesUnderTest {
@@ -16,9 +17,6 @@ struct FilesUnderTest {
     std::function<void(const text::Text&)> makeReadOnly;
 };
 
-struct FilesMaker {
-    const char* name;
-    FilesUnderTest (*make)(const std::filesystem::path& folder);
-};
+using FilesMaker = Implementation<FilesUnderTest, const std::filesystem::path&>;
 
 std::vector<FilesMaker> filesMakers();

@@ -2,10 +2,15 @@
 // the real Win32 one, so the two cannot drift apart.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <optional>
 
+#include "contract_suite.h"
 #include "fakes/fake_window_runtime.h"
 #include "fakes/recorded_events.h"
+#include "temp_folder.h"
 #include "ui/about_window.h"
 #include "ui/designs.h"
 #include "ui/main_window.h"
@@ -13,6 +18,9 @@
 #ifdef _WIN32
 #include <windows.h>
 
+#include <thread>
+
+#include "file_dialog.h"
 #include "platform/win32/win32_window_runtime.h"
 #endif
 
@@ -24,25 +32,113 @@ namespace {
 using platform::Event;
 using platform::kWindowItself;
 
-struct RuntimeMaker {
-    const char* name;
-    std::unique_ptr<platform::WindowRuntime> (*make)();
+using text::Text;
+
+// Stands in for the user at the next single-file dialog.
+class DialogUser {
+public:
+    virtual ~DialogUser() = default;
+    // The dialog to come will be answered with this path, or cancelled when it is empty.
+    virtual void willChoose(const Text& path) = 0;
+    // The name the file-name box held when that dialog came up.
+    virtual Text startName() = 0;
 };
 
-const RuntimeMaker kMakers[] = {
-    {"fake", [] { return std::unique_ptr<platform::WindowRuntime>(std::make_unique<FakeWindowRuntime>()); }},
+struct RuntimeUnderTest {
+    std::unique_ptr<platform::WindowRuntime> runtime;
+    std::unique_ptr<DialogUser> user;
+};
+
+class FakeDialogUser final : public DialogUser {
+public:
+    explicit FakeDialogUser(FakeWindowRuntime& runtime) : runtime_(runtime) {}
+    void willChoose(const Text& path) override
+    {
+        runtime_.nextChosenFile = path.empty() ? std::nullopt : std::optional<Text>(path);
+    }
+    Text startName() override { return runtime_.dialogStartNames.back(); }
+
+private:
+    FakeWindowRuntime& runtime_;
+};
+
+RuntimeUnderTest makeFake()
+{
+    auto runtime = std::make_unique<FakeWindowRuntime>();
+    auto user = std::make_unique<FakeDialogUser>(*runtime);
+    return {std::move(runtime), std::move(user)};
+}
+
 #ifdef _WIN32
-    {"win32",
-     [] {
-         return std::unique_ptr<platform::WindowRuntime>(
-             std::make_unique<win32::Win32WindowRuntime>(GetModuleHandleA(nullptr), ui::windowDesigns()));
-     }},
+// Works the real dialog from a second thread while the runtime's modal loop runs it.
+class Win32DialogUser final : public DialogUser {
+public:
+    ~Win32DialogUser() override { startName(); }
+    void willChoose(const Text& path) override
+    {
+        worker_ = std::thread([this, path] {
+            HWND dialog = nullptr;
+            for (int wait = 0; wait < 500 && !(dialog = ownDialog()); ++wait) Sleep(10);
+            if (!dialog) return;
+            char name[MAX_PATH * 4] = {};
+            GetWindowTextA(dialogs::fileNameBox(dialog), name, sizeof name);
+            seen_ = name;
+            if (path.empty()) {
+                PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+            } else {
+                dialogs::typeAndOpen(dialog, path);
+            }
+        });
+    }
+    Text startName() override
+    {
+        if (worker_.joinable()) worker_.join();
+        return seen_;
+    }
+
+private:
+    static HWND ownDialog()
+    {
+        HWND found = nullptr;
+        EnumWindows(
+            [](HWND window, LPARAM result) {
+                DWORD process = 0;
+                GetWindowThreadProcessId(window, &process);
+                char kind[16] = {};
+                GetClassNameA(window, kind, sizeof kind);
+                if (process != GetCurrentProcessId() || lstrcmpA(kind, "#32770") != 0 || !IsWindowVisible(window))
+                    return TRUE;
+                *reinterpret_cast<HWND*>(result) = window;
+                return FALSE;
+            },
+            reinterpret_cast<LPARAM>(&found));
+        return found;
+    }
+
+    std::thread worker_;
+    Text seen_;
+};
+
+RuntimeUnderTest makeWin32()
+{
+    return {std::make_unique<win32::Win32WindowRuntime>(GetModuleHandleA(nullptr), ui::windowDesigns()),
+            std::make_unique<Win32DialogUser>()};
+}
+#endif
+
+using RuntimeMaker = Implementation<RuntimeUnderTest>;
+
+const RuntimeMaker kMakers[] = {
+    {"fake", makeFake},
+#ifdef _WIN32
+    {"win32", makeWin32},
 #endif
 };
 
 class WindowRuntimeTest : public ::testing::TestWithParam<RuntimeMaker> {
 protected:
-    std::unique_ptr<platform::WindowRuntime> runtime = GetParam().make();
+    RuntimeUnderTest subject = GetParam().make();
+    std::unique_ptr<platform::WindowRuntime>& runtime = subject.runtime;
     RecordedEvents events;
 
     void SetUp() override { runtime->setEventSink(&events); }
@@ -119,7 +215,39 @@ TEST_P(WindowRuntimeTest, PropertiesStartFromTheDesign)
     EXPECT_EQ(destroyed(ui::MainWindow), 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(All, WindowRuntimeTest, ::testing::ValuesIn(kMakers),
-                         [](const auto& info) { return std::string(info.param.name); });
+// The system's dialog may show the whole path or the name alone.
+std::string nameOnly(const Text& path)
+{
+    return std::filesystem::path(path).filename().string();
+}
+
+TEST_P(WindowRuntimeTest, TheFileDialogStartsWithTheLastChosenName)
+{
+    TempFolder folder;
+    const Text first = (folder.path() / "first.jpg").string();
+    const Text second = (folder.path() / "second.jpg").string();
+    std::ofstream(first) << "a";
+    std::ofstream(second) << "b";
+    const platform::FileDialogSettings settings{
+        .title = "pick", .filter = "pictures (*.jpg)|*.jpg", .initialFolder = folder.path().string()};
+    ASSERT_TRUE(runtime->loadWindow(ui::MainWindow));
+    DialogUser& user = *subject.user;
+
+    user.willChoose(first);
+    EXPECT_EQ(runtime->chooseFile(mainwin::通用对话框1, settings), first);
+    EXPECT_EQ(user.startName(), "");
+    user.willChoose(second);
+    EXPECT_EQ(runtime->chooseFile(mainwin::通用对话框1, settings), second);
+    EXPECT_EQ(nameOnly(user.startName()), "first.jpg");
+    // A cancelled dialog leaves the last choice as it was.
+    for (int cancelled = 0; cancelled < 2; ++cancelled) {
+        user.willChoose("");
+        EXPECT_EQ(runtime->chooseFile(mainwin::通用对话框1, settings), std::nullopt);
+        EXPECT_EQ(nameOnly(user.startName()), "second.jpg");
+    }
+    close(ui::MainWindow);
+}
+
+RUN_CONTRACT_SUITE(WindowRuntimeTest, kMakers);
 
 }  // namespace

@@ -1,0 +1,30 @@
+// The system's open-file dialogs, worked from outside as a user works them: by typing into the
+// file-name box and pressing Open.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+namespace dialogs {
+
+// The box the file name is typed into: a combo box's edit in the Explorer-style dialog, a plain
+// edit in the older one.
+inline HWND fileNameBox(HWND dialog)
+{
+    HWND box = GetDlgItem(dialog, 0x47C);
+    return box ? box : GetDlgItem(dialog, 0x480);
+}
+
+// Types the text into the file-name box and presses Open, as Enter would. Posted, so the caller
+// need not wait for whatever the dialog does next; false when the dialog has no such box.
+inline bool typeAndOpen(HWND dialog, const std::string& text)
+{
+    HWND box = fileNameBox(dialog);
+    if (!box) return false;
+    SendMessageA(box, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
+    PostMessageA(dialog, WM_COMMAND, IDOK, 0);
+    return true;
+}
+
+}  // namespace dialogs
