@@ -175,4 +175,24 @@ TEST(WildcardTest, MatchesWholeCharactersWithoutRegardToCase)
     }
 }
 
+TEST(FileNames, AreTheSameWhateverTheCaseOfTheirLetters)
+{
+    const struct {
+        Text a, b;
+        bool same;
+    } cases[] = {
+        {"D:\\jingx\\tp\\zmbj.bmp", "D:\\JINGX\\TP\\ZMBJ.BMP", true},
+        {"D:\\jingx\\tp\\zmbj.bmp", "D:\\jingx\\tp\\zmbj.bmp.part", false},
+        {"a*b", "axxb", false},  // no wildcards here
+        {"", "", true},
+        {Text{'\x81', 'A'}, Text{'\x81', 'a'}, false},  // trail bytes are never folded
+        {Text{'\x81', 'A'}, Text{'\x81', 'A'}, true},
+        {"\xB1\xED", "\xB1", false},  // a lead byte alone is a character of its own
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(platform::sameName(c.a, c.b), c.same) << c.a << " and " << c.b;
+        EXPECT_EQ(platform::sameName(c.b, c.a), c.same) << c.b << " and " << c.a;
+    }
+}
+
 }  // namespace
