@@ -9,6 +9,7 @@
 #include "app_fixture.h"
 #include "fakes/faulty_files.h"
 #include "fixtures.h"
+#include "picture_fixtures.h"
 #include "ui/main_window.h"
 #include "wallpaper/bmp_file.h"
 #include "wallpaper/wallpaper.h"
@@ -21,6 +22,7 @@ using wallpaper::applyWallpaper;
 using wallpaper::bmpHeaders;
 using wallpaper::convertPictureToBmp;
 namespace mainwin = ui::mainwin;
+using fixtures::withJpegSize;
 
 namespace {
 
@@ -96,21 +98,6 @@ TEST_F(WallpaperTest, GreyGivesEqualChannelsAndContentBeatsTheName)
     // A PNG called .jpg converts all the same, its transparent parts white.
     const std::vector<Bytes> rows = pixelRows(convert(fixture("alpha-png.jpg")));
     EXPECT_EQ(rows, (std::vector<Bytes>{{255, 255, 255, 255, 255, 255}, {0, 0, 255, 255, 255, 255}}));
-}
-
-// Sets the size in the frame header of a JPEG.
-Bytes withJpegSize(Bytes jpeg, int width, int height)
-{
-    for (std::size_t i = 2; i + 8 < jpeg.size(); ++i) {
-        if (jpeg[i] == 0xFF && (jpeg[i + 1] == 0xC0 || jpeg[i + 1] == 0xC2)) {
-            jpeg[i + 5] = static_cast<std::uint8_t>(height >> 8);
-            jpeg[i + 6] = static_cast<std::uint8_t>(height);
-            jpeg[i + 7] = static_cast<std::uint8_t>(width >> 8);
-            jpeg[i + 8] = static_cast<std::uint8_t>(width);
-            break;
-        }
-    }
-    return jpeg;
 }
 
 TEST_F(WallpaperTest, FailuresLeaveTheOldBitmapWholeAndNothingBehind)
