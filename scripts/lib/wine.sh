@@ -6,9 +6,6 @@
 # Meant to be sourced by scripts running under `set -euo pipefail`; nothing
 # here reads stdin, so it behaves the same in CI.
 
-# Bump when the template's contents change, so old templates get rebuilt.
-JINGX_WINE_TEMPLATE_FORMAT=2
-
 # Wine maps these Windows face names onto WenQuanYi. 宋体/SimSun is what the
 # program asks for; the others are what Chinese Windows dialogs fall back to.
 JINGX_WINE_CJK_FACE="WenQuanYi Micro Hei"
@@ -21,6 +18,9 @@ JINGX_WINE_OWN_FONTS='Z:\usr\share\wine\fonts'
 JINGX_WINE_DESKTOP_SIZE=1024x768
 
 JINGX_XVFB_PID=${JINGX_XVFB_PID:-}
+
+# shellcheck source=checked.sh
+source "$(dirname -- "${BASH_SOURCE[0]}")/checked.sh"
 
 _jingx_wine_say() { printf 'wine.sh: %s\n' "$*" >&2; }
 
@@ -107,9 +107,16 @@ _jingx_reg_has() {
   return 1
 }
 
+# What a template is made from: the steps that build it and the settings they write, and the Wine
+# that runs them. A change to any of them gives a new stamp, and the old template is rebuilt.
 _jingx_template_stamp_text() {
-  printf 'format=%s wine=%s face=%s\n' "$JINGX_WINE_TEMPLATE_FORMAT" \
-    "$(wine --version 2>/dev/null)" "$JINGX_WINE_CJK_FACE"
+  local recipe
+  recipe=$({
+    declare -f _jingx_build_template _jingx_write_utf16_reg _jingx_reg_escape _jingx_reg_values \
+      _jingx_reg_has _jingx_prune_drives
+    declare -p JINGX_WINE_CJK_FACE JINGX_WINE_CJK_ALIASES JINGX_WINE_OWN_FONTS JINGX_WINE_DESKTOP_SIZE
+  } | sha256sum | cut -c 1-16)
+  printf 'recipe=%s wine=%s\n' "$recipe" "$(wine --version 2>/dev/null)"
 }
 
 # Only ever delete something that is recognisably a Wine prefix (or empty):
@@ -133,15 +140,14 @@ _jingx_prune_drives() {
   done
 }
 
-# Every step checks its own status: this runs on the left of `||`, where
-# bash ignores `set -e`.
+# Run by run_checked: the first step that fails ends it.
 _jingx_build_template() {
   local tmp=$1 reg=$1/drive_c/jingx-template.reg alias out
   local -x WINEPREFIX=$tmp
   # On a 64-bit-only install wineboot complains about wine32 and
   # syswow64/rundll32; that is expected, the log is shown only on failure.
-  wineboot -i </dev/null || return 1
-  wineserver -w || return 1
+  wineboot -i </dev/null
+  wineserver -w
 
   {
     printf 'Windows Registry Editor Version 5.00\n\n'
@@ -164,71 +170,65 @@ _jingx_build_template() {
     printf '"Desktop"="Default"\n'
     printf '\n[HKEY_CURRENT_USER\\Software\\Wine\\Explorer\\Desktops]\n'
     printf '"Default"="%s"\n' "$JINGX_WINE_DESKTOP_SIZE"
-  } | _jingx_write_utf16_reg "$reg" || return 1
-  wine regedit /S 'C:\jingx-template.reg' </dev/null || return 1
+  } | _jingx_write_utf16_reg "$reg"
+  wine regedit /S 'C:\jingx-template.reg' </dev/null
   rm -f -- "$reg"
 
   # regedit /S says nothing when an import goes wrong, so read it back.
   # reg.exe writes to a pipe in the console code page, 936 here.
-  out=$(_jingx_reg_values 'HKCU\Software\Wine\Fonts\Replacements' | iconv -c -f GBK -t UTF-8) || return 1
+  out=$(_jingx_reg_values 'HKCU\Software\Wine\Fonts\Replacements' | iconv -c -f GBK -t UTF-8)
   for alias in "${JINGX_WINE_CJK_ALIASES[@]}"; do
-    _jingx_reg_has "$out" "$alias" "$JINGX_WINE_CJK_FACE" "font replacement for $alias" || return 1
+    _jingx_reg_has "$out" "$alias" "$JINGX_WINE_CJK_FACE" "font replacement for $alias"
   done
-  out=$(_jingx_reg_values 'HKCU\Software\Wine\Fonts' /v Path) || return 1
-  _jingx_reg_has "$out" Path "$JINGX_WINE_OWN_FONTS" "font path" || return 1
-  out=$(_jingx_reg_values 'HKLM\Software\Wine\Drives' /v d:) || return 1
-  _jingx_reg_has "$out" d: hd "drive type for d:" || return 1
+  out=$(_jingx_reg_values 'HKCU\Software\Wine\Fonts' /v Path)
+  _jingx_reg_has "$out" Path "$JINGX_WINE_OWN_FONTS" "font path"
+  out=$(_jingx_reg_values 'HKLM\Software\Wine\Drives' /v d:)
+  _jingx_reg_has "$out" d: hd "drive type for d:"
 
   # Registry files are only written when the server exits.
-  wineserver -w || return 1
+  wineserver -w
   _jingx_prune_drives "$tmp"
 }
 
 wine_template_prefix() {
   local dir=${1:?wine_template_prefix: template directory required}
   dir=$(realpath -m -- "$dir")
-  local stamp_name=.jingx-template want
   wine_env_common
-  want=$(_jingx_template_stamp_text)
-  if [[ -f $dir/$stamp_name && $(<"$dir/$stamp_name") == "$want" ]]; then
-    return 0
-  fi
-
+  [[ $(cat "$dir/.jingx-template" 2>/dev/null) == "$(_jingx_template_stamp_text)" ]] && return 0
   mkdir -p -- "$(dirname -- "$dir")"
-  local lockfd
-  exec {lockfd}>"$dir.lock"
-  flock "$lockfd"
+  # The lock belongs to the subshell and goes with it, on every way out.
+  (
+    flock 9
+    _jingx_build_template_locked "$dir"
+  ) 9>"$dir.lock"
+}
+
+_jingx_build_template_locked() {
+  local dir=$1 want
+  want=$(_jingx_template_stamp_text)
   # Someone else may have finished it while we waited.
-  if [[ -f $dir/$stamp_name && $(<"$dir/$stamp_name") == "$want" ]]; then
-    exec {lockfd}>&-
-    return 0
-  fi
+  [[ $(cat "$dir/.jingx-template" 2>/dev/null) == "$want" ]] && return 0
   if ! _jingx_is_prefix_or_empty "$dir"; then
-    exec {lockfd}>&-
     _jingx_wine_say "$dir exists and is not a Wine prefix; refusing to replace it"
     return 1
   fi
-
   # Built beside the target and renamed at the end, so a run killed halfway
   # never leaves a stamped but broken template.
   local tmp=$dir.building.$$
-  rm -rf -- "$tmp"
+  rm -rf -- "$tmp" "$tmp.log"
   mkdir -p -- "$tmp"
-  local rc=0
-  _jingx_build_template "$tmp" >>"$tmp.log" 2>&1 || rc=$?
-  if ((rc != 0)); then
+  run_checked "$tmp.log" _jingx_build_template "$tmp"
+  if ((checked_status != 0)); then
     _jingx_wine_say "creating the template prefix failed; log follows"
     cat -- "$tmp.log" >&2 || true
     WINEPREFIX=$tmp wineserver -k >/dev/null 2>&1 || true
     rm -rf -- "$tmp" "$tmp.log"
-    exec {lockfd}>&-
-    return "$rc"
+    return 1
   fi
   rm -f -- "$tmp.log"
-  printf '%s\n' "$want" >"$tmp/$stamp_name"
+  printf '%s\n' "$want" >"$tmp/.jingx-template"
   rm -rf -- "$dir"
   mv -- "$tmp" "$dir"
-  exec {lockfd}>&-
 }
 
 wine_fresh_prefix() {
