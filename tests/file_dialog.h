@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "platform/win32/wide_text.h"
+
 namespace dialogs {
 
 // The box the file name is typed into: a combo box's edit in the Explorer-style dialog, a plain
@@ -16,13 +18,13 @@ inline HWND fileNameBox(HWND dialog)
     return box ? box : GetDlgItem(dialog, 0x480);
 }
 
-// Types the text into the file-name box and presses Open, as Enter would. Posted, so the caller
+// Types the text, GBK as the program's, into the file-name box and presses Open, as Enter would. Posted, so the caller
 // need not wait for whatever the dialog does next; false when the dialog has no such box.
 inline bool typeAndOpen(HWND dialog, const std::string& text)
 {
     HWND box = fileNameBox(dialog);
     if (!box) return false;
-    SendMessageA(box, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
+    SendMessageW(box, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(win32::wide(text).c_str()));
     PostMessageA(dialog, WM_COMMAND, IDOK, 0);
     return true;
 }

@@ -24,46 +24,57 @@ source "$(dirname -- "${BASH_SOURCE[0]}")/checked.sh"
 
 _jingx_wine_say() { printf 'wine.sh: %s\n' "$*" >&2; }
 
-# Wine picks the ANSI code page from LC_ALL by name alone, so GetACP() is 936
-# even when the locale is missing; but then glibc falls back to ASCII and Wine
-# can't turn Chinese file names into Unix ones (CreateFile fails with
-# ERROR_FILE_NOT_FOUND). So the locale has to really exist.
-ensure_zh_locale() {
-  if locale -a 2>/dev/null | grep -qiE '^zh_CN\.utf-?8$'; then
-    return 0
-  fi
+# The language the program's system runs in, as Wine takes it from the locale: zh_CN gives the
+# code page 936 the program's texts are written in, en_US gives 1252, where only the wide functions
+# see them right. Set it before sourcing to run under another.
+JINGX_WINE_LOCALE=${JINGX_WINE_LOCALE:-zh_CN.UTF-8}
+# Every locale a run may ask for, made at once: locale-gen rewrites one shared archive.
+JINGX_LOCALES=(zh_CN.UTF-8 en_US.UTF-8)
+
+_jingx_has_locale() {
+  local wanted=${1%%.*}
+  locale -a 2>/dev/null | grep -qiE "^${wanted}\.utf-?8\$"
+}
+
+# Wine picks the ANSI code page from LC_ALL by name alone, so GetACP() is 936 even when the
+# locale is missing; but then glibc falls back to ASCII and Wine can't turn Chinese file names
+# into Unix ones (CreateFile fails with ERROR_FILE_NOT_FOUND). So the locales have to really exist.
+ensure_locales() {
+  local name missing=()
+  for name in "${JINGX_LOCALES[@]}"; do _jingx_has_locale "$name" || missing+=("$name"); done
+  ((${#missing[@]} == 0)) && return 0
   if ! command -v locale-gen >/dev/null 2>&1 || [[ ! -f /usr/share/i18n/locales/zh_CN ]]; then
-    _jingx_wine_say "zh_CN.UTF-8 is not generated and the Debian package 'locales' is missing (run scripts/install-packages)"
+    _jingx_wine_say "${missing[*]} not generated and the Debian package 'locales' is missing (run scripts/install-packages)"
     return 1
   fi
   if [[ $EUID -ne 0 ]]; then
-    _jingx_wine_say "zh_CN.UTF-8 is not generated; as root: enable 'zh_CN.UTF-8 UTF-8' in /etc/locale.gen and run locale-gen"
+    _jingx_wine_say "${missing[*]} not generated; as root: enable them in /etc/locale.gen and run locale-gen"
     return 1
   fi
-  # Two scripts may get here at once; locale-gen rewrites one shared archive.
+  # Two scripts may get here at once.
   (
     flock 9
-    if ! locale -a 2>/dev/null | grep -qiE '^zh_CN\.utf-?8$'; then
-      if grep -qE '^[#[:space:]]*zh_CN\.UTF-8[[:space:]]+UTF-8' /etc/locale.gen 2>/dev/null; then
-        sed -i -E 's/^[#[:space:]]*(zh_CN\.UTF-8[[:space:]]+UTF-8)/\1/' /etc/locale.gen
+    for name in "${missing[@]}"; do
+      _jingx_has_locale "$name" && continue
+      if grep -qE "^[#[:space:]]*${name//./\\.}[[:space:]]+UTF-8" /etc/locale.gen 2>/dev/null; then
+        sed -i -E "s/^[#[:space:]]*(${name//./\\.}[[:space:]]+UTF-8)/\\1/" /etc/locale.gen
       else
-        echo 'zh_CN.UTF-8 UTF-8' >>/etc/locale.gen
+        echo "$name UTF-8" >>/etc/locale.gen
       fi
-      locale-gen >/dev/null
-    fi
+    done
+    locale-gen >/dev/null
   ) 9>/run/lock/jingx-locale.lock
-  if ! locale -a 2>/dev/null | grep -qiE '^zh_CN\.utf-?8$'; then
-    _jingx_wine_say "locale-gen ran but zh_CN.UTF-8 is still not available"
-    return 1
-  fi
+  for name in "${missing[@]}"; do
+    _jingx_has_locale "$name" || { _jingx_wine_say "locale-gen ran but $name is still not available"; return 1; }
+  done
 }
 
 wine_env_common() {
-  ensure_zh_locale
+  ensure_locales
   export WINEDEBUG=-all
   # Quiet: a shell that has just run locale-gen keeps the old locale archive
   # mapped and warns that it can't switch; the programs it starts can.
-  export LC_ALL=zh_CN.UTF-8 2>/dev/null
+  export LC_ALL=$JINGX_WINE_LOCALE 2>/dev/null
   export WINEARCH=win64
   # Empty mscoree/mshtml: no Mono/Gecko install prompts (they'd block with no
   # one to click). winemenubuilder off: no .desktop files or MIME
@@ -266,6 +277,16 @@ wine_fresh_prefix() {
     return 1
   fi
   export WINEPREFIX=$dir
+}
+
+# The display scale of the prefix in WINEPREFIX, where Windows keeps it: 96 DPI is 100 %, 144 is
+# 150 %, 192 is 200 %. Wine reads it when it starts.
+wine_display_dpi() {
+  local dpi=${1:?wine_display_dpi: DPI required} key
+  for key in 'HKCU\Control Panel\Desktop' 'HKLM\System\CurrentControlSet\Hardware Profiles\Current\Software\Fonts'; do
+    wine reg add "$key" /v LogPixels /t REG_DWORD /d "$dpi" /f </dev/null >/dev/null
+  done
+  wineserver -w
 }
 
 _jingx_display_ok() {

@@ -4,6 +4,26 @@
 
 namespace platform {
 
+namespace {
+
+int roundedRatio(long long numerator, long long denominator)
+{
+    const long long half = denominator / 2;
+    return static_cast<int>((numerator >= 0 ? numerator + half : numerator - half) / denominator);
+}
+
+}  // namespace
+
+int scaled(int designPixels, int dpi)
+{
+    return roundedRatio(static_cast<long long>(designPixels) * dpi, kDesignDpi);
+}
+
+int unscaled(int screenPixels, int dpi)
+{
+    return dpi > 0 ? roundedRatio(static_cast<long long>(screenPixels) * kDesignDpi, dpi) : screenPixels;
+}
+
 int tabPageShown(const ControlDesign& tabControl, int page)
 {
     const int last = std::max(static_cast<int>(tabControl.pages.size()) - 1, 0);

@@ -81,6 +81,14 @@ inline bool hasSurface(ControlKind kind)
     return kind != ControlKind::Timer && kind != ControlKind::FileDialog && kind != ControlKind::Archive;
 }
 
+// Designs are drawn in pixels of a 96-DPI display; a screen of another DPI shows them scaled by
+// dpi / 96, every place and every size rounded to the nearest pixel, halves away from zero. A size
+// is scaled on its own, not from its edges, so a control keeps its size wherever it is moved.
+inline constexpr int kDesignDpi = 96;
+int scaled(int designPixels, int dpi);
+// The design pixels a screen distance stands for, rounded the same way.
+int unscaled(int screenPixels, int dpi);
+
 // The page a tab control shows when asked for `page`: pages out of range are limited to the first
 // and the last.
 int tabPageShown(const ControlDesign& tabControl, int page);

@@ -26,7 +26,7 @@ protected:
         waitFor("the About window", [&] { return (about = program.findWindow("关于")) != nullptr; });
         return about;
     }
-    int shownPage() { return static_cast<int>(SendMessageA(program.control(aboutwin::选择夹1), TCM_GETCURSEL, 0, 0)); }
+    int shownPage() { return static_cast<int>(SendMessageW(program.control(aboutwin::选择夹1), TCM_GETCURSEL, 0, 0)); }
 };
 
 TEST_F(AboutWindowTest, OpensOnTheMakerPageJustBelowTheMainWindow)
@@ -36,25 +36,28 @@ TEST_F(AboutWindowTest, OpensOnTheMakerPageJustBelowTheMainWindow)
     RECT mainRect, aboutRect;
     GetWindowRect(main, &mainRect);
     GetWindowRect(about, &aboutRect);
-    EXPECT_EQ(aboutRect.left, mainRect.left);
-    EXPECT_EQ(aboutRect.top, mainRect.top + 183);
-    EXPECT_EQ(aboutRect.right - aboutRect.left, 287);
-    EXPECT_EQ(aboutRect.bottom - aboutRect.top, 133);
+    EXPECT_NEAR(aboutRect.left, mainRect.left, 1);
+    EXPECT_NEAR(aboutRect.top, mainRect.top + program.scaled(183), 1);
+    if (program.dpi() == platform::kDesignDpi) {
+        EXPECT_EQ(aboutRect.right - aboutRect.left, 287);
+        EXPECT_EQ(aboutRect.bottom - aboutRect.top, 133);
+    }
+    EXPECT_TRUE(program.hasScaledClientArea(about, aboutwin::design));
     EXPECT_EQ(shownPage(), 2);
-    EXPECT_FALSE(GetWindowLongPtrA(about, GWL_EXSTYLE) & WS_EX_APPWINDOW);
+    EXPECT_FALSE(GetWindowLongPtrW(about, GWL_EXSTYLE) & WS_EX_APPWINDOW);
     EXPECT_NE(GetWindow(about, GW_OWNER), nullptr);  // owned windows stay out of the taskbar
 
     HWND tabs = program.control(aboutwin::选择夹1);
-    ASSERT_EQ(SendMessageA(tabs, TCM_GETITEMCOUNT, 0, 0), 3);
+    ASSERT_EQ(SendMessageW(tabs, TCM_GETITEMCOUNT, 0, 0), 3);
     for (const auto& row : aboutwin::design.controls) {
         SCOPED_TRACE(row.name);
         HWND control = program.control(row.id);
         ASSERT_NE(control, nullptr);
         const RECT place = placeInParent(control);
-        EXPECT_EQ(place.left, row.left);
-        EXPECT_EQ(place.top, row.top);
-        EXPECT_EQ(place.right - place.left, row.width);
-        EXPECT_EQ(place.bottom - place.top, row.height);
+        EXPECT_NEAR(place.left, program.scaled(row.left), 1);
+        EXPECT_NEAR(place.top, program.scaled(row.top), 1);
+        EXPECT_NEAR(place.right - place.left, program.scaled(row.width), 1);
+        EXPECT_NEAR(place.bottom - place.top, program.scaled(row.height), 1);
         EXPECT_EQ(caption(control), row.kind == platform::ControlKind::TabControl ? "" : row.text);
         // Page controls show only with their page; the maker's page is the one shown.
         const bool shown = row.tabPage < 0 || row.tabPage == aboutwin::kMakerPage;
@@ -72,7 +75,7 @@ TEST_F(AboutWindowTest, SecondClickBringsItForwardOnTheMakerPageWhereverItWasMov
     HWND about = openAbout();
     ASSERT_NE(about, nullptr);
     SetWindowPos(about, nullptr, 10, 20, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
-    SendMessageA(program.control(aboutwin::选择夹1), TCM_SETCURSEL, 0, 0);
+    SendMessageW(program.control(aboutwin::选择夹1), TCM_SETCURSEL, 0, 0);
     SetForegroundWindow(main);
     EXPECT_EQ(openAbout(), about);
     EXPECT_EQ(shownPage(), 2);

@@ -7,6 +7,8 @@
 #include <thread>
 
 #include "file_dialog.h"
+#include "platform/win32/wide_text.h"
+#include "platform/win32/win32_dpi.h"
 #include "text/text.h"
 #include "ui/designs.h"
 
@@ -23,6 +25,10 @@ std::string programPath()
     const DWORD length = GetModuleFileNameA(nullptr, path, MAX_PATH);
     return folderOf(Text(path, length)) + "jingx.exe";
 }
+
+// The tests measure the program's windows in the screen's own pixels, as the program draws them;
+// a program that says nothing about scaling would be shown coordinates scaled down to 96 DPI.
+[[maybe_unused]] const bool dpiAware = SetProcessDPIAware() != 0;
 
 struct Search {
     DWORD processId;
@@ -42,10 +48,7 @@ BOOL CALLBACK matchTopWindow(HWND hwnd, LPARAM data)
         GetClassNameA(hwnd, text, sizeof text);
         if (lstrcmpiA(text, search->className) != 0) return TRUE;
     }
-    if (search->title) {
-        GetWindowTextA(hwnd, text, sizeof text);
-        if (lstrcmpA(text, search->title) != 0 || !IsWindowVisible(hwnd)) return TRUE;
-    }
+    if (search->title && (caption(hwnd) != search->title || !IsWindowVisible(hwnd))) return TRUE;
     search->found = hwnd;
     return FALSE;
 }
@@ -134,6 +137,42 @@ HWND Program::control(platform::ControlId id) const
         if (search.found) return search.found;
     }
     return nullptr;
+}
+
+int Program::dpi() const
+{
+    return win32::windowDpi(main_);
+}
+
+::testing::AssertionResult Program::hasScaledClientArea(HWND window, const platform::WindowDesign& design) const
+{
+    const auto style = static_cast<DWORD>(GetWindowLongPtrW(window, GWL_STYLE));
+    const auto exStyle = static_cast<DWORD>(GetWindowLongPtrW(window, GWL_EXSTYLE));
+    const SIZE frame = win32::frameSize(style, exStyle, platform::kDesignDpi);
+    const int width = scaled(design.width - frame.cx), height = scaled(design.height - frame.cy);
+    RECT client;
+    GetClientRect(window, &client);
+    if (std::abs(client.right - width) > 1 || std::abs(client.bottom - height) > 1) {
+        return ::testing::AssertionFailure() << "a client area of " << client.right << " x " << client.bottom
+                                             << " where the design has " << width << " x " << height;
+    }
+    return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult Program::holdsDesign(HWND window, const platform::WindowDesign& design) const
+{
+    RECT client;
+    GetClientRect(window, &client);
+    for (const platform::ControlDesign& row : design.controls) {
+        if (row.parent != platform::kWindowItself || !platform::hasSurface(row.kind)) continue;
+        const int right = scaled(row.left) + scaled(row.width);
+        const int bottom = scaled(row.top) + scaled(row.height);
+        if (right > client.right || bottom > client.bottom) {
+            return ::testing::AssertionFailure() << row.name << " reaches " << right << ", " << bottom
+                                                 << " in a client area of " << client.right << " x " << client.bottom;
+        }
+    }
+    return ::testing::AssertionSuccess();
 }
 
 bool Program::running() const
@@ -228,9 +267,9 @@ RECT placeInParent(HWND control)
 
 std::string caption(HWND window)
 {
-    char text[1024];
-    const int length = GetWindowTextA(window, text, sizeof text);
-    return std::string(text, length > 0 ? length : 0);
+    wchar_t text[1024];
+    const int length = GetWindowTextW(window, text, static_cast<int>(std::size(text)));
+    return win32::gbk(std::wstring_view(text, length > 0 ? length : 0));
 }
 
 COLORREF screenPixel(HWND window, int x, int y)

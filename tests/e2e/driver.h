@@ -29,6 +29,13 @@ public:
     Program& operator=(const Program&) = delete;
 
     HWND mainWindow() const { return main_; }
+    // The display scale the program's windows are drawn at, and a design size or place at it.
+    int dpi() const;
+    int scaled(int designPixels) const { return platform::scaled(designPixels, dpi()); }
+    // Whether the window's client area is the one its design has at 96 DPI, scaled.
+    ::testing::AssertionResult hasScaledClientArea(HWND window, const platform::WindowDesign& design) const;
+    // Whether the window's client area holds every control of its design, scaled.
+    ::testing::AssertionResult holdsDesign(HWND window, const platform::WindowDesign& design) const;
     HWND findWindow(const char* title) const;    // a top-level window of this process
     HWND control(platform::ControlId id) const;  // searched through the whole window tree
     HWND tipWindow() const;
@@ -56,6 +63,8 @@ private:
 
 // Places are relative to the parent's client area, sizes are outer sizes.
 RECT placeInParent(HWND control);
+// A window's text as the program holds it (GBK), read through the wide functions whatever the
+// system's code page.
 std::string caption(HWND window);
 // The colour shown on the screen at a point of a window's client area.
 COLORREF screenPixel(HWND window, int x, int y);

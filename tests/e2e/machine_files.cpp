@@ -2,6 +2,7 @@
 // way of walking, deleting or writing files that could disagree with the first.
 #include "machine_files.h"
 
+#include "packs/archive.h"
 #include "platform/win32/win32_files.h"
 #include "wallpaper/bmp_file.h"
 
@@ -30,6 +31,11 @@ void writeBitmap(const std::string& path, COLORREF colour)
 void removeTree(const std::string& path)
 {
     files.deleteTree(path);
+}
+
+void makeFolders(const std::string& path)
+{
+    packs::createFolderLevels(files, path);
 }
 
 void clearProgramFolders()

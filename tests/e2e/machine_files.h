@@ -15,6 +15,8 @@ inline const std::string kWallpapers = "C:\\windows\\Web\\Wallpaper";
 // A solid 8 x 8 24-bit bitmap, so a box's pixels tell which file it shows.
 void writeBitmap(const std::string& path, COLORREF colour);
 void removeTree(const std::string& path);
+// The folder and every level above it that is missing.
+void makeFolders(const std::string& path);
 // An empty drive D: and an empty Windows wallpaper folder, as every test starts and ends.
 void clearProgramFolders();
 // Every file below the folder, as paths relative to it.

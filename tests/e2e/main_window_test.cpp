@@ -3,7 +3,10 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <algorithm>
+
 #include "driver.h"
+#include "machine_files.h"
 #include "ui/main_window.h"
 
 namespace mainwin = ui::mainwin;
@@ -20,21 +23,26 @@ protected:
 
 TEST_F(MainWindowTest, TitleSizeAndPlace)
 {
-    EXPECT_EQ(GetACP(), 936u);
     EXPECT_EQ(caption(main), "青禾工坊——景匣");
     RECT outer;
     GetWindowRect(main, &outer);
-    EXPECT_EQ(outer.right - outer.left, 297);
-    EXPECT_EQ(outer.bottom - outer.top, 181);
+    // At 96 DPI the window has the designed outer size; at any scale its client area holds the
+    // whole design, scaled.
+    if (program.dpi() == platform::kDesignDpi) {
+        EXPECT_EQ(outer.right - outer.left, 297);
+        EXPECT_EQ(outer.bottom - outer.top, 181);
+    }
+    EXPECT_TRUE(program.hasScaledClientArea(main, mainwin::design));
+    EXPECT_TRUE(program.holdsDesign(main, mainwin::design));
     const int screenWidth = GetSystemMetrics(SM_CXSCREEN);
     const int screenHeight = GetSystemMetrics(SM_CYSCREEN);
-    EXPECT_NEAR(outer.left, (screenWidth - 297) / 2, 1);
-    EXPECT_NEAR(outer.top, (screenHeight - 181) / 2, 1);
+    EXPECT_NEAR(outer.left, (screenWidth - (outer.right - outer.left)) / 2, 1);
+    EXPECT_NEAR(outer.top, (screenHeight - (outer.bottom - outer.top)) / 2, 1);
 
-    const LONG_PTR style = GetWindowLongPtrA(main, GWL_STYLE);
+    const LONG_PTR style = GetWindowLongPtrW(main, GWL_STYLE);
     EXPECT_TRUE(style & WS_SYSMENU);
     EXPECT_FALSE(style & (WS_MINIMIZEBOX | WS_MAXIMIZEBOX | WS_THICKFRAME));
-    EXPECT_TRUE(GetWindowLongPtrA(main, GWL_EXSTYLE) & WS_EX_APPWINDOW);
+    EXPECT_TRUE(GetWindowLongPtrW(main, GWL_EXSTYLE) & WS_EX_APPWINDOW);
 }
 
 TEST_F(MainWindowTest, EveryControlStandsWhereItsDesignPutsIt)
@@ -49,15 +57,15 @@ TEST_F(MainWindowTest, EveryControlStandsWhereItsDesignPutsIt)
         ASSERT_NE(control, nullptr);
         const RECT place = placeInParent(control);
         if (row.id != mainwin::图片框2) {  // the slide moves it from the first tick on
-            EXPECT_EQ(place.left, row.left);
+            EXPECT_NEAR(place.left, program.scaled(row.left), 1);
         }
-        EXPECT_EQ(place.top, row.top);
-        EXPECT_EQ(place.right - place.left, row.width);
-        EXPECT_EQ(place.bottom - place.top, row.height);
+        EXPECT_NEAR(place.top, program.scaled(row.top), 1);
+        EXPECT_NEAR(place.right - place.left, program.scaled(row.width), 1);
+        EXPECT_NEAR(place.bottom - place.top, program.scaled(row.height), 1);
         const platform::ControlId parent = GetDlgCtrlID(GetParent(control));
         EXPECT_EQ(GetParent(control) == main ? platform::kWindowItself : parent, row.parent);
         EXPECT_EQ(IsWindowVisible(control) != FALSE, row.visible);
-        EXPECT_EQ((GetWindowLongPtrA(control, GWL_STYLE) & WS_TABSTOP) != 0, row.tabStop);
+        EXPECT_EQ((GetWindowLongPtrW(control, GWL_STYLE) & WS_TABSTOP) != 0, row.tabStop);
         if (row.id != mainwin::标签2) {
             EXPECT_EQ(caption(control), row.text);
         }
@@ -71,6 +79,40 @@ TEST_F(MainWindowTest, EveryControlStandsWhereItsDesignPutsIt)
         if (next == program.control(mainwin::标签1)) buttonAboveStatus = true;
     }
     EXPECT_TRUE(buttonAboveStatus);
+}
+
+TEST(StatusLineTest, ItsTextGrowsWithTheScaleAndFitsTheLine)
+{
+    clearProgramFolders();
+    makeFolders(kWallpapers);
+    writeBitmap(kWallpapers + "\\gap.bmp", RGB(0, 0, 255));
+    Program program;
+    HWND status = program.control(mainwin::标签1);
+    ASSERT_TRUE(waitFor("the picture's name", [&] { return caption(status) == "1－1 gap.bmp"; }));
+    RECT client;
+    GetClientRect(status, &client);
+    // The rows that hold some of the text, black on teal.
+    int first = client.bottom, last = -1;
+    for (int y = 0; y < client.bottom; ++y) {
+        for (int x = 0; x < client.right / 2; ++x) {
+            const COLORREF seen = screenPixel(status, x, y);
+            if (GetRValue(seen) + GetGValue(seen) + GetBValue(seen) < 150) {
+                first = std::min(first, y);
+                last = y;
+                break;
+            }
+        }
+    }
+    ASSERT_GE(last, first) << "no text in the status line";
+    // The text fills the same share of the line's height at every scale: a text that kept its
+    // size, or a line that kept its size, would change that share.
+    const double share = static_cast<double>(last - first + 1) / program.scaled(29);
+    EXPECT_GT(share, 0.33) << last - first + 1 << " rows";
+    EXPECT_LT(share, 0.5) << last - first + 1 << " rows";
+    // And it fits: neither edge of the line cuts it.
+    EXPECT_GT(first, 0);
+    EXPECT_LT(last, client.bottom - 1);
+    clearProgramFolders();
 }
 
 TEST_F(MainWindowTest, DesignedColoursShowOnScreen)
@@ -108,9 +150,9 @@ TEST_F(MainWindowTest, HoveringKeepsOneBlueBalloonToolPerButton)
     for (int i = 0; i < 25; ++i) program.pointerMove(music);
     HWND tip = program.tipWindow();
     ASSERT_NE(tip, nullptr);
-    EXPECT_EQ(SendMessageA(tip, TTM_GETTOOLCOUNT, 0, 0), 1);
-    EXPECT_EQ(static_cast<COLORREF>(SendMessageA(tip, TTM_GETTIPTEXTCOLOR, 0, 0)), RGB(0, 0, 255));
-    const LONG_PTR style = GetWindowLongPtrA(tip, GWL_STYLE);
+    EXPECT_EQ(SendMessageW(tip, TTM_GETTOOLCOUNT, 0, 0), 1);
+    EXPECT_EQ(static_cast<COLORREF>(SendMessageW(tip, TTM_GETTIPTEXTCOLOR, 0, 0)), RGB(0, 0, 255));
+    const LONG_PTR style = GetWindowLongPtrW(tip, GWL_STYLE);
     EXPECT_TRUE(style & TTS_BALLOON);
     EXPECT_TRUE(style & TTS_NOPREFIX);
     EXPECT_TRUE(style & TTS_ALWAYSTIP);

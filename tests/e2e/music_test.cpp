@@ -43,7 +43,7 @@ protected:
 
     static void writeSong(const std::string& name, std::uint32_t milliseconds)
     {
-        CreateDirectoryA(kSongs, nullptr);
+        makeFolders(kSongs);
         writeBytes(std::string(kSongs) + "\\" + name, silentWave(milliseconds));
     }
 
@@ -147,7 +147,8 @@ TEST(SlideTest, TheUpcomingPictureSlidesAndOneStopsAndResumesIt)
     Program program;
     HWND upcoming = program.control(mainwin::图片框2);
     HWND greeting = program.control(mainwin::标签2);
-    auto left = [&] { return placeInParent(upcoming).left; };
+    // In design pixels, whatever the display's scale: one a tick.
+    auto left = [&] { return platform::unscaled(placeInParent(upcoming).left, program.dpi()); };
     EXPECT_TRUE(IsWindowVisible(greeting));
 
     // The greeting goes at position 190 of the first pass, and not before: the tick that reaches

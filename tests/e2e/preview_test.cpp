@@ -30,10 +30,7 @@ protected:
     // 1.bmp red, s\2.bmp green, s\t\3.bmp blue.
     void makeWallpapers()
     {
-        CreateDirectoryA("C:\\windows\\Web", nullptr);
-        CreateDirectoryA(kWallpapers.c_str(), nullptr);
-        CreateDirectoryA((kWallpapers + "\\s").c_str(), nullptr);
-        CreateDirectoryA((kWallpapers + "\\s\\t").c_str(), nullptr);
+        makeFolders(kWallpapers + "\\s\\t");
         writeBitmap(kWallpapers + "\\1.bmp", RGB(255, 0, 0));
         writeBitmap(kWallpapers + "\\s\\2.bmp", RGB(0, 255, 0));
         writeBitmap(kWallpapers + "\\s\\t\\3.bmp", RGB(0, 0, 255));

@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "driver.h"
+#include "machine_files.h"
 #include "ui/main_window.h"
 
 namespace mainwin = ui::mainwin;
@@ -42,8 +43,7 @@ TEST(ShutdownTest, ClosingWithAboutOpenTakesBothWindows)
 
 TEST(ShutdownTest, ClosingRemovesAMusicFolderLeftFromAnEarlierRun)
 {
-    CreateDirectoryA("D:\\jingx", nullptr);
-    CreateDirectoryA("D:\\jingx\\yy", nullptr);
+    makeFolders("D:\\jingx\\yy");
     std::ofstream("D:\\jingx\\yy\\MUSIC1.MID") << "MThd";
     Program program;
     program.key(program.mainWindow(), VK_ESCAPE);

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -15,6 +16,8 @@ namespace mainwin = ui::mainwin;
 namespace {
 
 using namespace e2e;
+
+constexpr COLORREF kPink = RGB(255, 168, 255);  // the wallpaper box with no picture
 using Bytes = std::vector<std::uint8_t>;
 
 const std::string kBitmap = "D:\\jingx\\tp\\zmbj.bmp";
@@ -69,6 +72,23 @@ protected:
     void TearDown() override { clearProgramFolders(); }
 
     static std::string status(const Program& program) { return caption(program.control(mainwin::标签1)); }
+    // How many pixels of a part of a window's client area are within a distance of a colour.
+    static int countNear(HWND window, const RECT& part, COLORREF colour, int distance = 60)
+    {
+        int count = 0;
+        for (int y = std::max(part.top, 0L); y < part.bottom; ++y) {
+            for (int x = std::max(part.left, 0L); x < part.right; ++x) {
+                const COLORREF seen = screenPixel(window, x, y);
+                if (std::abs(GetRValue(seen) - GetRValue(colour)) + std::abs(GetGValue(seen) - GetGValue(colour)) +
+                        std::abs(GetBValue(seen) - GetBValue(colour)) <
+                    distance)
+                    ++count;
+            }
+        }
+        return count;
+    }
+    // Black text, smoothed at its edges: anything nearer black than white.
+    static int darkPixels(HWND window, const RECT& part) { return countNear(window, part, RGB(0, 0, 0), 384); }
     static bool desktopShows(const std::string& path)
     {
         return static_cast<bool>(waitFor(
@@ -79,10 +99,7 @@ protected:
 TEST_F(WallpaperTest, TheChosenPreviewBecomesTheStretchedDesktopWallpaper)
 {
     // One photo per folder level, so the listing order of no file system changes the list.
-    CreateDirectoryA("C:\\windows\\Web", nullptr);
-    CreateDirectoryA(kWallpapers.c_str(), nullptr);
-    CreateDirectoryA((kWallpapers + "\\s").c_str(), nullptr);
-    CreateDirectoryA((kWallpapers + "\\s\\t").c_str(), nullptr);
+    makeFolders(kWallpapers + "\\s\\t");
     const Bytes sea = readBytes(picture("3.jpg"));
     ASSERT_FALSE(sea.empty());
     writeBytes(kWallpapers + "\\sea.jpg", sea);
@@ -117,9 +134,26 @@ TEST_F(WallpaperTest, TheChosenPreviewBecomesTheStretchedDesktopWallpaper)
         << status(program);
 }
 
+TEST_F(WallpaperTest, TheMakersLineStaysOverTheChosenPicture)
+{
+    makeFolders(kWallpapers);
+    writeBitmap(kWallpapers + "\\white.bmp", RGB(255, 255, 255));
+    Program program;
+    ASSERT_TRUE(waitFor("the picture", [&] { return status(program) == "1－1 white.bmp"; })) << status(program);
+    program.doubleClick(program.control(mainwin::图片框1));
+    HWND box = program.control(mainwin::图片框3);
+    ASSERT_TRUE(
+        waitFor("the picture in the wallpaper box", [&] { return screenPixel(box, 40, 40) == RGB(255, 255, 255); }));
+    // The line's black text is drawn again over the new white picture, and nothing of the empty
+    // pink box is left around it.
+    const RECT line = placeInParent(program.control(mainwin::透明标签2));
+    EXPECT_TRUE(waitFor("the maker's line", [&] { return darkPixels(box, line) > 15; })) << darkPixels(box, line);
+    EXPECT_EQ(countNear(box, line, kPink), 0);
+}
+
 TEST_F(WallpaperTest, ABitmapChosenInTheDialogReachesTheDesktopToo)
 {
-    CreateDirectoryA("D:\\pics", nullptr);
+    makeFolders("D:\\pics");
     writeBitmap("D:\\pics\\mine.bmp", RGB(10, 200, 30));
     Program program;
     PostMessageA(program.control(mainwin::按钮9), BM_CLICK, 0, 0);  // the dialog is modal inside the click

@@ -7,6 +7,25 @@ namespace {
 
 using platform::rgb;
 
+TEST(WindowDesignTest, DesignPixelsScaleWithTheDisplay)
+{
+    const struct {
+        int design, dpi, screen;
+    } cases[] = {
+        {297, 96, 297},  {297, 144, 446},  // 445.5 rounds up
+        {297, 192, 594}, {-2, 144, -3},    // halves go away from zero on both sides
+        {-4, 144, -6},   {1, 120, 1},      // 1.25
+        {3, 120, 4},     {5, 168, 9},      // 3.75 and 8.75
+        {0, 144, 0},     {192, 144, 288},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(platform::scaled(c.design, c.dpi), c.screen) << c.design << " at " << c.dpi;
+        // Back again, every design pixel comes out as it went in.
+        EXPECT_EQ(platform::unscaled(c.screen, c.dpi), c.design) << c.screen << " at " << c.dpi;
+    }
+    EXPECT_EQ(platform::unscaled(301, 144), 201);  // a screen place between two design pixels
+}
+
 TEST(WindowDesignTest, TabPagesAreLimitedToTheFirstAndTheLast)
 {
     const char* const titles[] = {"a", "b", "c"};

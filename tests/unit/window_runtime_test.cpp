@@ -21,6 +21,7 @@
 #include <thread>
 
 #include "file_dialog.h"
+#include "platform/win32/wide_text.h"
 #include "platform/win32/win32_window_runtime.h"
 #endif
 
@@ -80,9 +81,9 @@ public:
             HWND dialog = nullptr;
             for (int wait = 0; wait < 500 && !(dialog = ownDialog()); ++wait) Sleep(10);
             if (!dialog) return;
-            char name[MAX_PATH * 4] = {};
-            GetWindowTextA(dialogs::fileNameBox(dialog), name, sizeof name);
-            seen_ = name;
+            wchar_t name[MAX_PATH * 4] = {};
+            GetWindowTextW(dialogs::fileNameBox(dialog), name, MAX_PATH * 4);
+            seen_ = win32::gbk(name);
             if (path.empty()) {
                 PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
             } else {

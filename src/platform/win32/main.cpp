@@ -13,16 +13,15 @@
 
 namespace {
 
-using text::Text;
-
 // Relative names resolve against the program's own folder, wherever it was started from.
 void enterProgramFolder()
 {
-    char path[MAX_PATH];
-    const DWORD length = GetModuleFileNameA(nullptr, path, MAX_PATH);
+    wchar_t path[MAX_PATH];
+    const DWORD length = GetModuleFileNameW(nullptr, path, MAX_PATH);
     if (length == 0 || length >= MAX_PATH) return;
-    const Text folder = text::folderOf(Text(path, length));
-    if (!folder.empty()) SetCurrentDirectoryA(folder.c_str());
+    const std::wstring_view whole(path, length);
+    const std::wstring folder(whole.substr(0, whole.find_last_of(L'\\') + 1));
+    if (!folder.empty()) SetCurrentDirectoryW(folder.c_str());
 }
 
 }  // namespace

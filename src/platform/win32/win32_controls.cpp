@@ -2,6 +2,8 @@
 
 #include <commctrl.h>
 
+#include <string>
+
 #include "platform/win32/win32_window_runtime.h"
 
 namespace win32 {
@@ -9,16 +11,16 @@ namespace win32 {
 using platform::Align;
 using platform::Event;
 
-const char kTopWindowClass[] = "JingxWindow";
-const char kLabelClass[] = "JingxLabel";
-const char kClearLabelClass[] = "JingxClearLabel";
-const char kPictureBoxClass[] = "JingxPictureBox";
+const wchar_t kTopWindowClass[] = L"JingxWindow";
+const wchar_t kLabelClass[] = L"JingxLabel";
+const wchar_t kClearLabelClass[] = L"JingxClearLabel";
+const wchar_t kPictureBoxClass[] = L"JingxPictureBox";
 
 namespace {
 
 ControlState* stateOf(HWND hwnd)
 {
-    return reinterpret_cast<ControlState*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
+    return reinterpret_cast<ControlState*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
 }
 
 void report(HWND hwnd, Event event)
@@ -31,12 +33,12 @@ bool handleCommon(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT
 {
     switch (message) {
     case WM_NCCREATE: {
-        auto* create = reinterpret_cast<CREATESTRUCTA*>(lParam);
-        SetWindowLongPtrA(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+        auto* create = reinterpret_cast<CREATESTRUCTW*>(lParam);
+        SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
         return false;
     }
     case WM_SETTEXT:
-        result = DefWindowProcA(hwnd, message, wParam, lParam);
+        result = DefWindowProcW(hwnd, message, wParam, lParam);
         InvalidateRect(hwnd, nullptr, TRUE);
         return true;
     case WM_ERASEBKGND:
@@ -60,8 +62,8 @@ void fillGradient(HDC dc, const RECT& area, const platform::Gradient& shade)
 
 void drawCaption(HWND hwnd, HDC dc, const ControlState& state, RECT area)
 {
-    char text[1024];
-    const int length = GetWindowTextA(hwnd, text, sizeof text);
+    wchar_t text[1024];
+    const int length = GetWindowTextW(hwnd, text, static_cast<int>(std::size(text)));
     if (length <= 0) return;
     UINT format = DT_NOPREFIX;
     switch (state.design->align) {
@@ -79,7 +81,7 @@ void drawCaption(HWND hwnd, HDC dc, const ControlState& state, RECT area)
     HGDIOBJ oldFont = SelectObject(dc, state.font);
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, colourRef(state.textColour));
-    DrawTextA(dc, text, length, &area, format);
+    DrawTextW(dc, text, length, &area, format);
     SelectObject(dc, oldFont);
 }
 
@@ -107,7 +109,7 @@ void paintClearLabel(HWND hwnd, HDC dc)
     MapWindowPoints(hwnd, parent, &origin, 1);
     POINT previous;
     OffsetViewportOrgEx(dc, -origin.x, -origin.y, &previous);
-    SendMessageA(parent, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT);
+    SendMessageW(parent, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT);
     SetViewportOrgEx(dc, previous.x, previous.y, nullptr);
     RECT area;
     GetClientRect(hwnd, &area);
@@ -173,7 +175,7 @@ LRESULT CALLBACK labelProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
     if (handleCommon(hwnd, message, wParam, lParam, result)) return result;
     if (handlePaint<paintLabel>(hwnd, message, wParam, result)) return result;
     if (message == WM_LBUTTONDOWN) report(hwnd, Event::LeftPress);
-    return DefWindowProcA(hwnd, message, wParam, lParam);
+    return DefWindowProcW(hwnd, message, wParam, lParam);
 }
 
 LRESULT CALLBACK clearLabelProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
@@ -184,7 +186,7 @@ LRESULT CALLBACK clearLabelProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM l
     // Only the text is drawn, so the pointer belongs to what lies beneath: a double-click on the
     // wallpaper box's caption still reaches the box.
     if (message == WM_NCHITTEST) return HTTRANSPARENT;
-    return DefWindowProcA(hwnd, message, wParam, lParam);
+    return DefWindowProcW(hwnd, message, wParam, lParam);
 }
 
 LRESULT CALLBACK pictureBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
@@ -200,9 +202,9 @@ LRESULT CALLBACK pictureBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM l
     case WM_NOTIFY:
     case WM_CTLCOLORBTN:
         // Controls placed inside a picture box talk to the window that owns the logic.
-        return SendMessageA(GetAncestor(hwnd, GA_ROOT), message, wParam, lParam);
+        return SendMessageW(GetAncestor(hwnd, GA_ROOT), message, wParam, lParam);
     default:
-        return DefWindowProcA(hwnd, message, wParam, lParam);
+        return DefWindowProcW(hwnd, message, wParam, lParam);
     }
 }
 
@@ -214,16 +216,16 @@ LRESULT CALLBACK buttonMouseProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM 
     return DefSubclassProc(hwnd, message, wParam, lParam);
 }
 
-void registerClass(HINSTANCE instance, const char* name, WNDPROC proc, UINT style)
+void registerClass(HINSTANCE instance, const wchar_t* name, WNDPROC proc, UINT style)
 {
-    WNDCLASSEXA wc{};
+    WNDCLASSEXW wc{};
     wc.cbSize = sizeof wc;
     wc.style = style;
     wc.lpfnWndProc = proc;
     wc.hInstance = instance;
-    wc.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
+    wc.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
     wc.lpszClassName = name;
-    RegisterClassExA(&wc);
+    RegisterClassExW(&wc);
 }
 
 }  // namespace
@@ -238,6 +240,59 @@ void registerControlClasses(HINSTANCE instance)
 void watchButtonMouse(HWND button)
 {
     SetWindowSubclass(button, buttonMouseProc, 1, 0);
+}
+
+void showNewPicture(HWND pictureBox)
+{
+    // The box clips its children, so its new picture does not reach the labels on it, which
+    // show the old one beneath their text until they are drawn again.
+    RedrawWindow(pictureBox, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
+}
+
+codecs::Preview rescaledPreview(const codecs::Image& picture, int width, int height)
+{
+    auto made = std::make_shared<codecs::Image>();
+    if (picture.empty() || width <= 0 || height <= 0) return made;
+    BITMAPINFO to{};
+    to.bmiHeader.biSize = sizeof to.bmiHeader;
+    to.bmiHeader.biWidth = width;
+    to.bmiHeader.biHeight = -height;  // rows top-down
+    to.bmiHeader.biPlanes = 1;
+    to.bmiHeader.biBitCount = 32;
+    to.bmiHeader.biCompression = BI_RGB;
+    BITMAPINFO from = to;
+    from.bmiHeader.biWidth = picture.width;
+    from.bmiHeader.biHeight = -picture.height;
+    void* bits = nullptr;
+    HDC dc = CreateCompatibleDC(nullptr);
+    HBITMAP bitmap = CreateDIBSection(dc, &to, DIB_RGB_COLORS, &bits, nullptr, 0);
+    if (bitmap) {
+        HGDIOBJ old = SelectObject(dc, bitmap);
+        SetStretchBltMode(dc, HALFTONE);
+        SetBrushOrgEx(dc, 0, 0, nullptr);
+        StretchDIBits(dc,
+                      0,
+                      0,
+                      width,
+                      height,
+                      0,
+                      0,
+                      picture.width,
+                      picture.height,
+                      picture.bgra.data(),
+                      &from,
+                      DIB_RGB_COLORS,
+                      SRCCOPY);
+        GdiFlush();
+        const auto* begin = static_cast<const std::uint8_t*>(bits);
+        made->width = width;
+        made->height = height;
+        made->bgra.assign(begin, begin + static_cast<std::size_t>(width) * height * 4);
+        SelectObject(dc, old);
+        DeleteObject(bitmap);
+    }
+    DeleteDC(dc);
+    return made;
 }
 
 void fillBackground(HDC dc, const RECT& area, platform::Colour colour)

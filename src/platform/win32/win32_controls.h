@@ -21,21 +21,27 @@ struct ControlState {
     Win32WindowRuntime* runtime = nullptr;
     HWND hwnd = nullptr;
     HFONT font = nullptr;
+    int left = 0;  // in design pixels: the program moves some controls sideways
     platform::Colour textColour = 0;
     int timerPeriod = 0;
     codecs::Preview picture;  // what a picture box shows, made at the size of its inner area
     Text lastChosenFile;      // where a file dialog starts the next time
 };
 
-extern const char kTopWindowClass[];
-extern const char kLabelClass[];
-extern const char kClearLabelClass[];
-extern const char kPictureBoxClass[];
+extern const wchar_t kTopWindowClass[];
+extern const wchar_t kLabelClass[];
+extern const wchar_t kClearLabelClass[];
+extern const wchar_t kPictureBoxClass[];
 
 void registerControlClasses(HINSTANCE instance);
 
 // Buttons keep their own window class; their pointer moves and right presses are watched here.
 void watchButtonMouse(HWND button);
+
+// A new picture in a box: painted, and the transparent labels that lie on it drawn again on top.
+void showNewPicture(HWND pictureBox);
+// The same picture made again at another size, as a halftone stretch of what the box showed.
+codecs::Preview rescaledPreview(const codecs::Image& picture, int width, int height);
 
 COLORREF colourRef(platform::Colour colour);
 void fillBackground(HDC dc, const RECT& area, platform::Colour colour);

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "platform/win32/wide_text.h"
+
 namespace win32 {
 
 namespace {
@@ -30,21 +32,26 @@ private:
     HANDLE handle_;
 };
 
-bool isDotEntry(const char* name)
+bool isDotEntry(const wchar_t* name)
 {
-    return name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
+    return name[0] == L'.' && (name[1] == L'\0' || (name[1] == L'.' && name[2] == L'\0'));
+}
+
+DWORD attributesOf(const Text& path)
+{
+    return GetFileAttributesW(wide(path).c_str());
 }
 
 }  // namespace
 
 bool Win32Files::exists(const Text& path)
 {
-    return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+    return attributesOf(path) != INVALID_FILE_ATTRIBUTES;
 }
 
 Bytes Win32Files::readFile(const Text& path)
 {
-    Handle file(CreateFileA(path.c_str(),
+    Handle file(CreateFileW(wide(path).c_str(),
                             GENERIC_READ,
                             FILE_SHARE_READ | FILE_SHARE_WRITE,
                             nullptr,
@@ -64,7 +71,8 @@ Bytes Win32Files::readFile(const Text& path)
 
 bool Win32Files::writeFile(const Text& path, const Bytes& bytes)
 {
-    Handle file(CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    Handle file(
+        CreateFileW(wide(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file.valid()) return false;
     DWORD written = 0;
     return bytes.empty() || (WriteFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
@@ -73,7 +81,7 @@ bool Win32Files::writeFile(const Text& path, const Bytes& bytes)
 
 bool Win32Files::deleteFile(const Text& path)
 {
-    return DeleteFileA(path.c_str()) != 0;
+    return DeleteFileW(wide(path).c_str()) != 0;
 }
 
 namespace {
@@ -112,7 +120,8 @@ private:
 
 std::unique_ptr<platform::OutputFile> Win32Files::createFile(const Text& path)
 {
-    HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE file =
+        CreateFileW(wide(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) return nullptr;
     return std::make_unique<Win32OutputFile>(file);
 }
@@ -120,49 +129,56 @@ std::unique_ptr<platform::OutputFile> Win32Files::createFile(const Text& path)
 bool Win32Files::replaceFile(const Text& from, const Text& to)
 {
     // Windows refuses to replace a read-only file by itself; Wine run by root would not.
-    const DWORD attributes = GetFileAttributesA(to.c_str());
+    const DWORD attributes = attributesOf(to);
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)) return false;
-    return MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+    return MoveFileExW(wide(from).c_str(), wide(to).c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
 }
 
 bool Win32Files::deleteTree(const Text& path)
 {
-    const DWORD attributes = GetFileAttributesA(path.c_str());
+    return deleteTreeW(wide(path));
+}
+
+// Walked in UTF-16 from the top: a name below that GBK cannot spell would not survive the way
+// through the program's text and back.
+bool Win32Files::deleteTreeW(const std::wstring& path)
+{
+    const DWORD attributes = GetFileAttributesW(path.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES) return false;
     if (!(attributes & FILE_ATTRIBUTE_DIRECTORY)) {
-        SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
-        return DeleteFileA(path.c_str()) != 0;
+        SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+        return DeleteFileW(path.c_str()) != 0;
     }
     bool whole = true;
     // A linked folder is removed as a link; what it points at belongs to someone else.
     if (!(attributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
-        WIN32_FIND_DATAA entry;
-        HANDLE search = FindFirstFileA((path + "\\*").c_str(), &entry);
+        WIN32_FIND_DATAW entry;
+        HANDLE search = FindFirstFileW((path + L"\\*").c_str(), &entry);
         if (search != INVALID_HANDLE_VALUE) {
             do {
-                if (!isDotEntry(entry.cFileName)) whole = deleteTree(path + "\\" + entry.cFileName) && whole;
-            } while (FindNextFileA(search, &entry));
+                if (!isDotEntry(entry.cFileName)) whole = deleteTreeW(path + L"\\" + entry.cFileName) && whole;
+            } while (FindNextFileW(search, &entry));
             FindClose(search);
         }
     }
-    SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
-    return RemoveDirectoryA(path.c_str()) != 0 && whole;
+    SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+    return RemoveDirectoryW(path.c_str()) != 0 && whole;
 }
 
 bool Win32Files::isFolder(const Text& path)
 {
-    const DWORD attributes = GetFileAttributesA(path.c_str());
+    const DWORD attributes = attributesOf(path);
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
 bool Win32Files::createFolder(const Text& path)
 {
-    return CreateDirectoryA(path.c_str(), nullptr) || isFolder(path);
+    return CreateDirectoryW(wide(path).c_str(), nullptr) || isFolder(path);
 }
 
 bool Win32Files::setNormalAttributes(const Text& path)
 {
-    return SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL) != 0;
+    return SetFileAttributesW(wide(path).c_str(), FILE_ATTRIBUTE_NORMAL) != 0;
 }
 
 bool Win32Files::setModifiedTime(const Text& path, const platform::LocalTime& time)
@@ -176,7 +192,7 @@ bool Win32Files::setModifiedTime(const Text& path, const platform::LocalTime& ti
     local.wSecond = static_cast<WORD>(time.second);
     FILETIME localFile, universal;
     if (!SystemTimeToFileTime(&local, &localFile) || !LocalFileTimeToFileTime(&localFile, &universal)) return false;
-    Handle file(CreateFileA(path.c_str(),
+    Handle file(CreateFileW(wide(path).c_str(),
                             FILE_WRITE_ATTRIBUTES,
                             FILE_SHARE_READ | FILE_SHARE_WRITE,
                             nullptr,
@@ -188,7 +204,7 @@ bool Win32Files::setModifiedTime(const Text& path, const platform::LocalTime& ti
 
 namespace {
 
-// FindFirstFileA also matches the short 8.3 names ("*.jpg" would find "photo.jpeg" through
+// FindFirstFileW also matches the short 8.3 names ("*.jpg" would find "photo.jpeg" through
 // PHOTO~1.JPG), so the folder is listed whole and the pattern is matched on the long name here.
 class Win32Listing final : public platform::FolderListing {
 public:
@@ -198,7 +214,7 @@ public:
     {
         close();
         pattern_ = text::fileNameOf(pathPattern);
-        search_ = FindFirstFileA((text::folderOf(pathPattern) + "*").c_str(), &entry_);
+        search_ = FindFirstFileW(wide(text::folderOf(pathPattern) + "*").c_str(), &entry_);
         if (search_ == INVALID_HANDLE_VALUE) return {};
         pending_ = true;
         return next(mode);
@@ -207,12 +223,14 @@ public:
     Text next(platform::ListMode mode) override
     {
         while (search_ != INVALID_HANDLE_VALUE) {
-            if (!pending_ && !FindNextFileA(search_, &entry_)) break;
+            if (!pending_ && !FindNextFileW(search_, &entry_)) break;
             pending_ = false;
             const platform::EntryKind found = kindOf(entry_.dwFileAttributes);
-            if (platform::modeTakes(mode, found) && platform::matchesWildcard(entry_.cFileName, pattern_)) {
+            if (!platform::modeTakes(mode, found)) continue;
+            Text name = gbk(entry_.cFileName);
+            if (platform::matchesWildcard(name, pattern_)) {
                 kind_ = found;
-                return entry_.cFileName;
+                return name;
             }
         }
         close();
@@ -236,7 +254,7 @@ private:
     }
 
     HANDLE search_ = INVALID_HANDLE_VALUE;
-    WIN32_FIND_DATAA entry_{};
+    WIN32_FIND_DATAW entry_{};
     bool pending_ = false;  // entry_ holds a found entry not yet looked at
     Text pattern_;
     platform::EntryKind kind_ = platform::EntryKind::File;

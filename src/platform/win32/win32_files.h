@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "platform/files.h"
 
 namespace win32 {
@@ -21,6 +23,9 @@ public:
     bool setNormalAttributes(const Text& path) override;
     bool setModifiedTime(const Text& path, const platform::LocalTime& time) override;
     std::unique_ptr<platform::FolderListing> newListing() override;
+
+private:
+    bool deleteTreeW(const std::wstring& path);
 };
 
 }  // namespace win32

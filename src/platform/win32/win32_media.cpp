@@ -1,5 +1,9 @@
 #include "platform/win32/win32_media.h"
 
+#include <string>
+
+#include "platform/win32/wide_text.h"
+
 namespace win32 {
 
 namespace {
@@ -24,7 +28,7 @@ Win32Media::SendString Win32Media::sendString()
     if (!sendStringLooked_) {
         sendStringLooked_ = true;
         // Loaded for the rest of the run: devices opened through it stay with it.
-        sendString_ = lookUp<SendString>(LoadLibraryA("winmm.dll"), "mciSendStringA");
+        sendString_ = lookUp<SendString>(LoadLibraryW(L"winmm.dll"), "mciSendStringW");
     }
     return sendString_;
 }
@@ -33,7 +37,7 @@ Win32Media::ShortPath Win32Media::shortPath()
 {
     if (!shortPathLooked_) {
         shortPathLooked_ = true;
-        shortPath_ = lookUp<ShortPath>(GetModuleHandleA("kernel32.dll"), "GetShortPathNameA");
+        shortPath_ = lookUp<ShortPath>(GetModuleHandleW(L"kernel32.dll"), "GetShortPathNameW");
     }
     return shortPath_;
 }
@@ -41,37 +45,33 @@ Win32Media::ShortPath Win32Media::shortPath()
 std::uint32_t Win32Media::sendCommand(const Text& command)
 {
     SendString send = sendString();
-    return send ? send(command.c_str(), nullptr, 0, nullptr) : kNoMediaLibrary;
+    return send ? send(wide(command).c_str(), nullptr, 0, nullptr) : kNoMediaLibrary;
 }
 
 Text Win32Media::queryCommand(const Text& command)
 {
-    char reply[kBufferLength + 1];
-    FillMemory(reply, kBufferLength, ' ');
-    reply[kBufferLength] = '\0';
-    if (SendString send = sendString()) send(command.c_str(), reply, kBufferLength, nullptr);
-    return reply;
+    std::wstring reply(kBufferLength, L' ');
+    if (SendString send = sendString()) send(wide(command).c_str(), reply.data(), kBufferLength, nullptr);
+    return gbk(reply.substr(0, reply.find(L'\0')));
 }
 
 Text Win32Media::shortPathName(const Text& path)
 {
     ShortPath convert = shortPath();
     if (!convert) return {};
-    char buffer[kBufferLength + 1];
-    FillMemory(buffer, kBufferLength, ' ');
-    buffer[kBufferLength] = '\0';
+    std::wstring buffer(kBufferLength, L' ');
     // A result of the buffer's length or more is the size it would have needed: nothing written.
-    const DWORD length = convert(path.c_str(), buffer, kBufferLength);
+    const DWORD length = convert(wide(path).c_str(), buffer.data(), kBufferLength);
     if (length == 0 || length >= kBufferLength) return {};
-    return buffer;
+    return gbk(buffer.substr(0, length));
 }
 
 Text Win32Media::tempFolder()
 {
-    char folder[MAX_PATH + 1];
-    const DWORD length = GetTempPathA(sizeof folder, folder);
-    if (length == 0 || length >= sizeof folder) return {};
-    return Text(folder, length);
+    wchar_t folder[MAX_PATH + 1];
+    const DWORD length = GetTempPathW(MAX_PATH + 1, folder);
+    if (length == 0 || length > MAX_PATH) return {};
+    return gbk(std::wstring_view(folder, length));
 }
 
 }  // namespace win32

@@ -18,8 +18,8 @@ public:
     Text tempFolder() override;
 
 private:
-    using SendString = DWORD(WINAPI*)(LPCSTR command, LPSTR reply, UINT replyLength, HWND callback);
-    using ShortPath = DWORD(WINAPI*)(LPCSTR longPath, LPSTR shortPath, DWORD length);
+    using SendString = DWORD(WINAPI*)(LPCWSTR command, LPWSTR reply, UINT replyLength, HWND callback);
+    using ShortPath = DWORD(WINAPI*)(LPCWSTR longPath, LPWSTR shortPath, DWORD length);
 
     SendString sendString();
     ShortPath shortPath();

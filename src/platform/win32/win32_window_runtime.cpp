@@ -1,19 +1,22 @@
 #include "platform/win32/win32_window_runtime.h"
 
 #include <commctrl.h>
-#include <commdlg.h>
 #include <uxtheme.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
-#include <vector>
+
+#include "platform/win32/wide_text.h"
+#include "platform/win32/win32_dpi.h"
+#include "platform/win32/win32_file_dialogs.h"
 
 namespace win32 {
 
 using platform::ControlDesign;
 using platform::ControlKind;
 using platform::Event;
+using platform::scaled;
 using platform::WindowId;
 
 namespace {
@@ -25,16 +28,6 @@ constexpr DWORD kWindowStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIP
 constexpr DWORD kWindowExStyle = WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT;
 // A sunken inner edge inside a raised outer frame.
 constexpr DWORD kFrameBorder = WS_EX_DLGMODALFRAME | WS_EX_CLIENTEDGE;
-
-// The filter's "|" separators become the zero bytes the dialog wants, ending in two of them.
-Text dialogFilter(Text filter)
-{
-    for (char& c : filter) {
-        if (c == '|') c = '\0';
-    }
-    filter.append(2, '\0');
-    return filter;
-}
 
 bool modifierDown(int key)
 {
@@ -51,15 +44,15 @@ Win32WindowRuntime::Win32WindowRuntime(HINSTANCE instance, std::span<const platf
         windows_[i].runtime = this;
     }
     registerControlClasses(instance);
-    WNDCLASSEXA wc{};
+    WNDCLASSEXW wc{};
     wc.cbSize = sizeof wc;
     wc.lpfnWndProc = windowProc;
     wc.hInstance = instance;
-    wc.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
-    wc.hIcon = LoadIconA(instance, MAKEINTRESOURCEA(1));
+    wc.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
+    wc.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(1));
     wc.lpszClassName = kTopWindowClass;
-    RegisterClassExA(&wc);
-    hiddenOwner_ = CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, instance, nullptr);
+    RegisterClassExW(&wc);
+    hiddenOwner_ = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, instance, nullptr);
 }
 
 Win32WindowRuntime::~Win32WindowRuntime()
@@ -76,16 +69,16 @@ void Win32WindowRuntime::runEventLoop()
     MSG message;
     // Every window goes by a message handled in this loop, or in a modal loop nested in one, so
     // the count is looked at again before the loop waits.
-    while (openWindows_ > 0 && GetMessageA(&message, nullptr, 0, 0) > 0) {
+    while (openWindows_ > 0 && GetMessageW(&message, nullptr, 0, 0) > 0) {
         if (handleKey(message)) continue;
         TranslateMessage(&message);
-        DispatchMessageA(&message);
+        DispatchMessageW(&message);
     }
 }
 
 void Win32WindowRuntime::showFatalError(const Text& text)
 {
-    MessageBoxA(nullptr, text.c_str(), "错误", MB_OK | MB_ICONERROR);
+    MessageBoxW(nullptr, wide(text).c_str(), wide("错误").c_str(), MB_OK | MB_ICONERROR);
 }
 
 bool Win32WindowRuntime::loadWindow(WindowId id)
@@ -98,25 +91,33 @@ bool Win32WindowRuntime::loadWindow(WindowId id)
         return true;
     }
     const platform::WindowDesign& design = *window.design;
-    const int left = (GetSystemMetrics(SM_CXSCREEN) - design.width) / 2;
-    const int top = (GetSystemMetrics(SM_CYSCREEN) - design.height) / 2;
+    // A first guess: the window opens on a monitor of the system's scale, and is laid out again
+    // once it knows its own.
+    window.dpi = systemDpi();
+    const SIZE outer = outerSizeOf(window);
+    const int left = (GetSystemMetrics(SM_CXSCREEN) - outer.cx) / 2;
+    const int top = (GetSystemMetrics(SM_CYSCREEN) - outer.cy) / 2;
     // An owned window gets no taskbar button; the hidden owner never shows and never closes.
     HWND owner = design.inTaskbar ? nullptr : hiddenOwner_;
     const DWORD exStyle = kWindowExStyle | (design.inTaskbar ? WS_EX_APPWINDOW : 0);
-    HWND hwnd = CreateWindowExA(exStyle,
+    HWND hwnd = CreateWindowExW(exStyle,
                                 kTopWindowClass,
-                                design.title,
+                                wide(design.title).c_str(),
                                 kWindowStyle,
                                 left,
                                 top,
-                                design.width,
-                                design.height,
+                                outer.cx,
+                                outer.cy,
                                 owner,
                                 nullptr,
                                 instance_,
                                 &window);
     if (!hwnd) return false;
     ++openWindows_;
+    if (const int dpi = windowDpi(hwnd); dpi != window.dpi) {
+        window.dpi = dpi;
+        layOut(window, nullptr);
+    }
     if (!createControls(window)) {
         DestroyWindow(hwnd);
         return false;
@@ -128,6 +129,45 @@ bool Win32WindowRuntime::loadWindow(WindowId id)
     return true;
 }
 
+SIZE Win32WindowRuntime::outerSizeOf(const Window& window) const
+{
+    const platform::WindowDesign& design = *window.design;
+    DWORD style = kWindowStyle, exStyle = kWindowExStyle;
+    if (window.hwnd) {
+        style = static_cast<DWORD>(GetWindowLongPtrW(window.hwnd, GWL_STYLE));
+        exStyle = static_cast<DWORD>(GetWindowLongPtrW(window.hwnd, GWL_EXSTYLE));
+    }
+    // The design's outer size holds a frame drawn at 96 DPI; what it leaves is the client area the
+    // design fills, and that is what grows with the scale, whatever the frame then takes.
+    const SIZE frame = frameSize(style, exStyle, platform::kDesignDpi);
+    const SIZE client{scaled(design.width - frame.cx, window.dpi), scaled(design.height - frame.cy, window.dpi)};
+    return outerSize(client, style, exStyle, window.dpi);
+}
+
+void Win32WindowRuntime::layOut(Window& window, const RECT* suggested)
+{
+    const SIZE outer = outerSizeOf(window);
+    RECT now;
+    GetWindowRect(window.hwnd, &now);
+    const POINT at = suggested ? POINT{suggested->left, suggested->top} : POINT{now.left, now.top};
+    SetWindowPos(window.hwnd, nullptr, at.x, at.y, outer.cx, outer.cy, SWP_NOZORDER | SWP_NOACTIVATE);
+    for (ControlState& state : window.controls) {
+        if (!state.hwnd) continue;
+        state.font = fontFor(state.design->font, window.dpi);
+        SendMessageW(state.hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(state.font), FALSE);
+        placeControl(window, state);
+        if (state.picture && !state.picture->empty()) {
+            RECT inner;
+            GetClientRect(state.hwnd, &inner);
+            state.picture = rescaledPreview(*state.picture, inner.right, inner.bottom);
+        }
+    }
+    if (tip_ && GetWindow(tip_, GW_OWNER) == window.hwnd) {
+        SendMessageW(tip_, WM_SETFONT, reinterpret_cast<WPARAM>(fontFor({}, window.dpi)), FALSE);
+    }
+    RedrawWindow(window.hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+}
+
 bool Win32WindowRuntime::createControls(Window& window)
 {
     const auto rows = window.design->controls;
@@ -136,8 +176,9 @@ bool Win32WindowRuntime::createControls(Window& window)
         state.design = &row;
         state.window = window.design->id;
         state.runtime = this;
+        state.left = row.left;
         state.textColour = row.textColour;
-        state.font = fontFor(row.font);
+        state.font = fontFor(row.font, window.dpi);
         state.timerPeriod = row.kind == ControlKind::Timer ? std::max(row.timerPeriod, 0) : 0;
     }
     // Parents first, whatever their place in the z-order.
@@ -177,15 +218,15 @@ HWND Win32WindowRuntime::createControl(Window& window, ControlState& state)
     DWORD style =
         WS_CHILD | WS_CLIPSIBLINGS | (row.visible && row.tabPage < 0 ? WS_VISIBLE : 0) | (row.tabStop ? WS_TABSTOP : 0);
     DWORD exStyle = row.frameBorder ? kFrameBorder : 0;
-    const char* className = kLabelClass;
+    const wchar_t* className = kLabelClass;
     const bool button = row.kind == ControlKind::Button || row.kind == ControlKind::DefaultButton;
     switch (row.kind) {
     case ControlKind::Button:
-        className = WC_BUTTONA;
+        className = WC_BUTTONW;
         style |= BS_PUSHBUTTON;
         break;
     case ControlKind::DefaultButton:
-        className = WC_BUTTONA;
+        className = WC_BUTTONW;
         style |= BS_DEFPUSHBUTTON;
         break;
     case ControlKind::Label:
@@ -200,41 +241,54 @@ HWND Win32WindowRuntime::createControl(Window& window, ControlState& state)
         exStyle |= WS_EX_CONTROLPARENT;  // lets Tab reach a button placed inside
         break;
     case ControlKind::TabControl:
-        className = WC_TABCONTROLA;
+        className = WC_TABCONTROLW;
         style |= WS_CLIPCHILDREN;
         exStyle |= WS_EX_CONTROLPARENT;
         break;
     default:
         return nullptr;
     }
-    state.hwnd = CreateWindowExA(exStyle,
+    state.hwnd = CreateWindowExW(exStyle,
                                  className,
-                                 row.text,
+                                 wide(row.text).c_str(),
                                  style,
-                                 row.left,
-                                 row.top,
-                                 row.width,
-                                 row.height,
+                                 scaled(state.left, window.dpi),
+                                 scaled(row.top, window.dpi),
+                                 scaled(row.width, window.dpi),
+                                 scaled(row.height, window.dpi),
                                  parent,
                                  reinterpret_cast<HMENU>(static_cast<INT_PTR>(row.id)),
                                  instance_,
                                  &state);
     if (!state.hwnd) return nullptr;
-    SendMessageA(state.hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(state.font), FALSE);
+    SendMessageW(state.hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(state.font), FALSE);
     if (button) {
-        SetWindowLongPtrA(state.hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&state));
+        SetWindowLongPtrW(state.hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&state));
         watchButtonMouse(state.hwnd);
     }
     if (row.kind == ControlKind::TabControl) {
         int index = 0;
         for (const char* title : row.pages) {
-            TCITEMA item{};
+            std::wstring caption = wide(title);
+            TCITEMW item{};
             item.mask = TCIF_TEXT;
-            item.pszText = const_cast<char*>(title);
-            SendMessageA(state.hwnd, TCM_INSERTITEMA, static_cast<WPARAM>(index++), reinterpret_cast<LPARAM>(&item));
+            item.pszText = caption.data();
+            SendMessageW(state.hwnd, TCM_INSERTITEMW, static_cast<WPARAM>(index++), reinterpret_cast<LPARAM>(&item));
         }
     }
     return state.hwnd;
+}
+
+void Win32WindowRuntime::placeControl(const Window& window, const ControlState& state)
+{
+    const ControlDesign& row = *state.design;
+    SetWindowPos(state.hwnd,
+                 nullptr,
+                 scaled(state.left, window.dpi),
+                 scaled(row.top, window.dpi),
+                 scaled(row.width, window.dpi),
+                 scaled(row.height, window.dpi),
+                 SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void Win32WindowRuntime::showTabPage(Window& window, platform::ControlId tabControl, int page)
@@ -242,7 +296,7 @@ void Win32WindowRuntime::showTabPage(Window& window, platform::ControlId tabCont
     const ControlState* tab = controlState(tabControl);
     if (!tab || !tab->hwnd) return;
     page = platform::tabPageShown(*tab->design, page);
-    SendMessageA(tab->hwnd, TCM_SETCURSEL, static_cast<WPARAM>(page), 0);
+    SendMessageW(tab->hwnd, TCM_SETCURSEL, static_cast<WPARAM>(page), 0);
     for (const ControlState& state : window.controls) {
         if (state.design->parent != tabControl || !state.hwnd) continue;
         ShowWindow(state.hwnd, platform::shownOnTabPage(*state.design, page) ? SW_SHOW : SW_HIDE);
@@ -251,20 +305,28 @@ void Win32WindowRuntime::showTabPage(Window& window, platform::ControlId tabCont
 
 void Win32WindowRuntime::closeWindow(WindowId id)
 {
-    if (HWND hwnd = windowOf(id).hwnd) PostMessageA(hwnd, kDeferredClose, 0, 0);
+    if (HWND hwnd = windowOf(id).hwnd) PostMessageW(hwnd, kDeferredClose, 0, 0);
 }
 
 platform::Point Win32WindowRuntime::windowPosition(WindowId id)
 {
+    const Window& window = windowOf(id);
     RECT rect{};
-    if (HWND hwnd = windowOf(id).hwnd) GetWindowRect(hwnd, &rect);
-    return {rect.left, rect.top};
+    if (window.hwnd) GetWindowRect(window.hwnd, &rect);
+    return {platform::unscaled(rect.left, window.dpi), platform::unscaled(rect.top, window.dpi)};
 }
 
 void Win32WindowRuntime::moveWindow(WindowId id, platform::Point topLeft)
 {
-    if (HWND hwnd = windowOf(id).hwnd) {
-        SetWindowPos(hwnd, nullptr, topLeft.x, topLeft.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    const Window& window = windowOf(id);
+    if (window.hwnd) {
+        SetWindowPos(window.hwnd,
+                     nullptr,
+                     scaled(topLeft.x, window.dpi),
+                     scaled(topLeft.y, window.dpi),
+                     0,
+                     0,
+                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
 }
 
@@ -272,8 +334,8 @@ void Win32WindowRuntime::setFixedDialogFrame(WindowId id)
 {
     HWND hwnd = windowOf(id).hwnd;
     if (!hwnd) return;
-    SetWindowLongPtrA(hwnd, GWL_STYLE, (GetWindowLongPtrA(hwnd, GWL_STYLE) & ~WS_THICKFRAME) | kWindowStyle);
-    SetWindowLongPtrA(hwnd, GWL_EXSTYLE, GetWindowLongPtrA(hwnd, GWL_EXSTYLE) | WS_EX_DLGMODALFRAME);
+    SetWindowLongPtrW(hwnd, GWL_STYLE, (GetWindowLongPtrW(hwnd, GWL_STYLE) & ~WS_THICKFRAME) | kWindowStyle);
+    SetWindowLongPtrW(hwnd, GWL_EXSTYLE, GetWindowLongPtrW(hwnd, GWL_EXSTYLE) | WS_EX_DLGMODALFRAME);
     SetWindowPos(hwnd, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
 }
 
@@ -290,16 +352,16 @@ std::int32_t Win32WindowRuntime::nativeHandle(WindowId id)
 
 void Win32WindowRuntime::setCaption(platform::ControlId control, const Text& text)
 {
-    if (HWND hwnd = controlWindow(control)) SetWindowTextA(hwnd, text.c_str());
+    if (HWND hwnd = controlWindow(control)) SetWindowTextW(hwnd, wide(text).c_str());
 }
 
 Text Win32WindowRuntime::caption(platform::ControlId control)
 {
     HWND hwnd = controlWindow(control);
     if (!hwnd) return {};
-    Text text(static_cast<std::size_t>(GetWindowTextLengthA(hwnd)) + 1, '\0');
-    text.resize(static_cast<std::size_t>(GetWindowTextA(hwnd, text.data(), static_cast<int>(text.size()))));
-    return text;
+    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(hwnd)) + 1, L'\0');
+    text.resize(static_cast<std::size_t>(GetWindowTextW(hwnd, text.data(), static_cast<int>(text.size()))));
+    return gbk(text);
 }
 
 void Win32WindowRuntime::setTextColour(platform::ControlId control, platform::Colour colour)
@@ -317,12 +379,17 @@ void Win32WindowRuntime::setVisible(platform::ControlId control, bool visible)
 
 void Win32WindowRuntime::setLeft(platform::ControlId control, int left)
 {
-    HWND hwnd = controlWindow(control);
-    if (!hwnd) return;
-    RECT rect;
-    GetWindowRect(hwnd, &rect);
-    MapWindowPoints(HWND_DESKTOP, GetParent(hwnd), reinterpret_cast<POINT*>(&rect), 2);
-    SetWindowPos(hwnd, nullptr, left, rect.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    ControlState* state = controlState(control);
+    if (!state || !state->hwnd) return;
+    state->left = left;
+    const Window& window = windowOf(state->window);
+    SetWindowPos(state->hwnd,
+                 nullptr,
+                 scaled(left, window.dpi),
+                 scaled(state->design->top, window.dpi),
+                 0,
+                 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void Win32WindowRuntime::setTimerPeriod(platform::ControlId timer, int milliseconds)
@@ -351,7 +418,7 @@ int Win32WindowRuntime::timerPeriod(platform::ControlId timer)
 bool Win32WindowRuntime::isVisible(platform::ControlId control)
 {
     HWND hwnd = controlWindow(control);
-    return hwnd && (GetWindowLongPtrA(hwnd, GWL_STYLE) & WS_VISIBLE);
+    return hwnd && (GetWindowLongPtrW(hwnd, GWL_STYLE) & WS_VISIBLE);
 }
 
 void Win32WindowRuntime::setPicture(platform::ControlId pictureBox, const Bytes& pictureFile)
@@ -361,7 +428,7 @@ void Win32WindowRuntime::setPicture(platform::ControlId pictureBox, const Bytes&
     RECT inner;
     GetClientRect(state->hwnd, &inner);
     state->picture = previews_.preview(pictureFile, inner.right, inner.bottom);
-    InvalidateRect(state->hwnd, nullptr, FALSE);
+    showNewPicture(state->hwnd);
 }
 
 std::optional<Text> Win32WindowRuntime::chooseFile(platform::ControlId dialog,
@@ -369,56 +436,14 @@ std::optional<Text> Win32WindowRuntime::chooseFile(platform::ControlId dialog,
 {
     ControlState* state = controlState(dialog);
     if (!state) return std::nullopt;
-    const Text filter = dialogFilter(settings.filter);
-    char file[MAX_PATH * 4] = {};
-    lstrcpynA(file, state->lastChosenFile.c_str(), sizeof file);
-    OPENFILENAMEA request{};
-    request.lStructSize = sizeof request;
-    request.hwndOwner = windowOf(state->window).hwnd;
-    request.lpstrFilter = filter.c_str();
-    request.nFilterIndex = 1;
-    request.lpstrFile = file;
-    request.nMaxFile = sizeof file;
-    request.lpstrInitialDir = settings.initialFolder.empty() ? nullptr : settings.initialFolder.c_str();
-    request.lpstrTitle = settings.title.c_str();
-    // The current directory stays the program's folder whatever the user browses.
-    request.Flags = OFN_EXPLORER | OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_NOCHANGEDIR;
-    if (!GetOpenFileNameA(&request)) return std::nullopt;
-    state->lastChosenFile = file;
-    return state->lastChosenFile;
+    std::optional<Text> chosen = openOneFile(windowOf(state->window).hwnd, settings, state->lastChosenFile);
+    if (chosen) state->lastChosenFile = *chosen;
+    return chosen;
 }
 
 TextList Win32WindowRuntime::chooseFiles(WindowId owner, const platform::FileDialogSettings& settings)
 {
-    // The names come back as the folder and then each file name, zero-separated, or as one full
-    // path when a single file is chosen; a choice that does not fit counts as none.
-    constexpr std::size_t kNamesLength = 61440;
-    std::vector<char> names(kNamesLength, '\0');
-    const Text filter = dialogFilter(settings.filter);
-    OPENFILENAMEA request{};
-    request.lStructSize = sizeof request;
-    request.hwndOwner = windowOf(owner).hwnd;
-    request.lpstrFilter = filter.c_str();
-    request.nFilterIndex = 1;
-    request.lpstrFile = names.data();
-    request.nMaxFile = static_cast<DWORD>(names.size());
-    request.lpstrInitialDir = settings.initialFolder.empty() ? nullptr : settings.initialFolder.c_str();
-    request.lpstrTitle = settings.title.c_str();
-    request.Flags = OFN_EXPLORER | OFN_ALLOWMULTISELECT | OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY |
-                    OFN_NOCHANGEDIR;
-    TextList chosen;
-    if (!GetOpenFileNameA(&request)) return chosen;
-    const char* entry = names.data();
-    const Text first = entry;
-    entry += first.size() + 1;
-    if (*entry == '\0') {
-        chosen.append(first);
-        return chosen;
-    }
-    // A root folder such as "D:\" ends in its separator already.
-    const Text folder = text::fileNameOf(first).empty() ? first : first + "\\";
-    for (; *entry != '\0'; entry += std::char_traits<char>::length(entry) + 1) chosen.append(folder + entry);
-    return chosen;
+    return openFiles(windowOf(owner).hwnd, settings);
 }
 
 void Win32WindowRuntime::setFocus(platform::ControlId control)
@@ -437,17 +462,18 @@ void Win32WindowRuntime::addTip(WindowId owner, platform::ControlId control, con
     HWND hwnd = controlWindow(control);
     if (!hwnd) return;
     if (!tip_) {
+        const Window& window = windowOf(owner);
         // The style is fixed here, by the first registration, for the life of the program.
         const DWORD style = WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX | (balloon ? TTS_BALLOON : 0);
-        tip_ = CreateWindowExA(WS_EX_TOPMOST,
-                               TOOLTIPS_CLASSA,
+        tip_ = CreateWindowExW(WS_EX_TOPMOST,
+                               TOOLTIPS_CLASSW,
                                nullptr,
                                style,
                                CW_USEDEFAULT,
                                CW_USEDEFAULT,
                                CW_USEDEFAULT,
                                CW_USEDEFAULT,
-                               windowOf(owner).hwnd,
+                               window.hwnd,
                                nullptr,
                                instance_,
                                nullptr);
@@ -455,28 +481,30 @@ void Win32WindowRuntime::addTip(WindowId owner, platform::ControlId control, con
         // A tip drawn by the visual style ignores the colour set for its text; without a theme
         // it shows it.
         SetWindowTheme(tip_, L"", L"");
+        SendMessageW(tip_, WM_SETFONT, reinterpret_cast<WPARAM>(fontFor({}, window.dpi)), FALSE);
     }
-    TTTOOLINFOA tool{};
+    std::wstring tipText = wide(text);
+    TTTOOLINFOW tool{};
     tool.cbSize = sizeof tool;
     tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS | (centred ? TTF_CENTERTIP : 0);
     tool.hwnd = GetParent(hwnd);
     tool.uId = reinterpret_cast<UINT_PTR>(hwnd);
-    tool.lpszText = const_cast<char*>(text.c_str());
+    tool.lpszText = tipText.data();
     // Pointer moves register the same control over and over; it keeps one tool, with the new text.
-    TTTOOLINFOA known{};
+    TTTOOLINFOW known{};
     known.cbSize = sizeof known;
     known.hwnd = tool.hwnd;
     known.uId = tool.uId;
-    if (SendMessageA(tip_, TTM_GETTOOLINFOA, 0, reinterpret_cast<LPARAM>(&known))) {
-        SendMessageA(tip_, TTM_UPDATETIPTEXTA, 0, reinterpret_cast<LPARAM>(&tool));
+    if (SendMessageW(tip_, TTM_GETTOOLINFOW, 0, reinterpret_cast<LPARAM>(&known))) {
+        SendMessageW(tip_, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
     } else {
-        SendMessageA(tip_, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
+        SendMessageW(tip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
     }
 }
 
 void Win32WindowRuntime::setTipTextColour(platform::Colour colour)
 {
-    if (tip_) SendMessageA(tip_, TTM_SETTIPTEXTCOLOR, colourRef(colour), 0);
+    if (tip_) SendMessageW(tip_, TTM_SETTIPTEXTCOLOR, colourRef(colour), 0);
 }
 
 void Win32WindowRuntime::report(WindowId window, platform::ControlId control, Event event)
@@ -487,12 +515,12 @@ void Win32WindowRuntime::report(WindowId window, platform::ControlId control, Ev
 LRESULT CALLBACK Win32WindowRuntime::windowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == WM_NCCREATE) {
-        auto* window = static_cast<Window*>(reinterpret_cast<CREATESTRUCTA*>(lParam)->lpCreateParams);
+        auto* window = static_cast<Window*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
         window->hwnd = hwnd;
-        SetWindowLongPtrA(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(window));
+        SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(window));
     }
-    auto* window = reinterpret_cast<Window*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
-    if (!window) return DefWindowProcA(hwnd, message, wParam, lParam);
+    auto* window = reinterpret_cast<Window*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+    if (!window) return DefWindowProcW(hwnd, message, wParam, lParam);
     return window->runtime->handleWindowMessage(*window, message, wParam, lParam);
 }
 
@@ -513,13 +541,18 @@ LRESULT Win32WindowRuntime::handleWindowMessage(Window& window, UINT message, WP
     case WM_NOTIFY: {
         const auto* header = reinterpret_cast<const NMHDR*>(lParam);
         if (header->code == TCN_SELCHANGE) {
-            const int page = static_cast<int>(SendMessageA(header->hwndFrom, TCM_GETCURSEL, 0, 0));
+            const int page = static_cast<int>(SendMessageW(header->hwndFrom, TCM_GETCURSEL, 0, 0));
             showTabPage(window, static_cast<platform::ControlId>(header->idFrom), page);
         }
         return 0;
     }
     case WM_TIMER:
         report(id, static_cast<platform::ControlId>(wParam), Event::Tick);
+        return 0;
+    case WM_DPICHANGED:
+        // The window was moved to a monitor of another scale.
+        window.dpi = HIWORD(wParam);
+        layOut(window, reinterpret_cast<const RECT*>(lParam));
         return 0;
     case kDeferredClose:
         DestroyWindow(hwnd);
@@ -533,14 +566,14 @@ LRESULT Win32WindowRuntime::handleWindowMessage(Window& window, UINT message, WP
         window.hwnd = nullptr;
         window.loaded = false;
         window.controls.clear();
-        SetWindowLongPtrA(hwnd, GWLP_USERDATA, 0);
+        SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
         // The loop sees the count when this message returns. A quit message would outlive the
         // loop: left behind by a failed start, it would close the error message at once.
         --openWindows_;
-        return DefWindowProcA(hwnd, message, wParam, lParam);
+        return DefWindowProcW(hwnd, message, wParam, lParam);
     }
     default:
-        return DefWindowProcA(hwnd, message, wParam, lParam);
+        return DefWindowProcW(hwnd, message, wParam, lParam);
     }
 }
 
@@ -606,26 +639,29 @@ HWND Win32WindowRuntime::controlWindow(platform::ControlId control)
     return state ? state->hwnd : nullptr;
 }
 
-HFONT Win32WindowRuntime::fontFor(const platform::Font& font)
+HFONT Win32WindowRuntime::fontFor(const platform::Font& font, int dpi)
 {
-    if (!font.face) return static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
-    const auto key = std::make_pair(std::string(font.face), font.pixelHeight);
-    auto found = fonts_.find(key);
-    if (found != fonts_.end()) return found->second;
-    HFONT made = CreateFontA(-font.pixelHeight,
-                             0,
-                             0,
-                             0,
-                             FW_NORMAL,
-                             FALSE,
-                             FALSE,
-                             FALSE,
-                             GB2312_CHARSET,
-                             OUT_DEFAULT_PRECIS,
-                             CLIP_DEFAULT_PRECIS,
-                             DEFAULT_QUALITY,
-                             DEFAULT_PITCH | FF_DONTCARE,
-                             font.face);
+    const auto key = std::make_tuple(std::string(font.face ? font.face : ""), font.pixelHeight, dpi);
+    if (const auto found = fonts_.find(key); found != fonts_.end()) return found->second;
+    // A design font is so many pixels high at 96 DPI: the same size in points at this scale.
+    HFONT made = font.face ? CreateFontW(-scaled(font.pixelHeight, dpi),
+                                         0,
+                                         0,
+                                         0,
+                                         FW_NORMAL,
+                                         FALSE,
+                                         FALSE,
+                                         FALSE,
+                                         GB2312_CHARSET,
+                                         OUT_DEFAULT_PRECIS,
+                                         CLIP_DEFAULT_PRECIS,
+                                         DEFAULT_QUALITY,
+                                         DEFAULT_PITCH | FF_DONTCARE,
+                                         wide(font.face).c_str())
+                           : [&] {
+                                 const LOGFONTW system = defaultFont(dpi);
+                                 return CreateFontIndirectW(&system);
+                             }();
     fonts_.emplace(key, made);
     return made;
 }

@@ -1,4 +1,5 @@
-// Real windows and controls made from the window designs, on the Win32 ANSI API.
+// Real windows and controls made from the window designs, on the wide Win32 API, scaled from the
+// designs' 96 DPI to the scale of the monitor each window is on.
 #pragma once
 
 #include <windows.h>
@@ -6,6 +7,8 @@
 #include <deque>
 #include <map>
 #include <span>
+#include <string>
+#include <tuple>
 #include <vector>
 
 #include "codecs/preview_cache.h"
@@ -15,7 +18,6 @@
 namespace win32 {
 
 using text::Bytes;
-
 using text::Text;
 using text::TextList;
 
@@ -64,6 +66,7 @@ private:
         const platform::WindowDesign* design = nullptr;
         Win32WindowRuntime* runtime = nullptr;
         HWND hwnd = nullptr;
+        int dpi = platform::kDesignDpi;     // the scale of the monitor it is on
         bool loaded = false;                // made whole and announced with its Created event
         std::deque<ControlState> controls;  // stable addresses: windows point at their state
     };
@@ -72,6 +75,11 @@ private:
     LRESULT handleWindowMessage(Window& window, UINT message, WPARAM wParam, LPARAM lParam);
     bool createControls(Window& window);
     HWND createControl(Window& window, ControlState& state);
+    // Places a control at its design rectangle, scaled to its window.
+    void placeControl(const Window& window, const ControlState& state);
+    // The window's outer size, and everything in it, at its monitor's scale.
+    void layOut(Window& window, const RECT* suggested);
+    SIZE outerSizeOf(const Window& window) const;
     void showTabPage(Window& window, platform::ControlId tabControl, int page);
     bool handleKey(const MSG& message);
 
@@ -79,13 +87,13 @@ private:
     Window* windowOf(HWND hwnd);
     ControlState* controlState(platform::ControlId control);
     HWND controlWindow(platform::ControlId control);
-    HFONT fontFor(const platform::Font& font);
+    HFONT fontFor(const platform::Font& font, int dpi);
 
     HINSTANCE instance_;
     platform::EventSink* sink_ = nullptr;
-    std::vector<Window> windows_;  // one for each design, made or not
-    std::map<std::pair<std::string, int>, HFONT> fonts_;
-    HWND hiddenOwner_ = nullptr;  // owns windows that stay out of the taskbar
+    std::vector<Window> windows_;                               // one for each design, made or not
+    std::map<std::tuple<std::string, int, int>, HFONT> fonts_;  // face, design height, scale
+    HWND hiddenOwner_ = nullptr;                                // owns windows that stay out of the taskbar
     HWND tip_ = nullptr;
     int openWindows_ = 0;
     codecs::PreviewCache previews_;
