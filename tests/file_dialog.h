@@ -18,15 +18,17 @@ inline HWND fileNameBox(HWND dialog)
     return box ? box : GetDlgItem(dialog, 0x480);
 }
 
-// Types the text, GBK as the program's, into the file-name box and presses Open, as Enter would. Posted, so the caller
-// need not wait for whatever the dialog does next; false when the dialog has no such box.
+// Types the text, GBK as the program's, into the file-name box and presses Open, as Enter would,
+// and returns once the dialog has done what that asks: gone to the folder typed, or closed. False
+// when the dialog has no such box, or is still busy with it after five seconds (a message box of its
+// own waits for an answer, say).
 inline bool typeAndOpen(HWND dialog, const std::string& text)
 {
     HWND box = fileNameBox(dialog);
     if (!box) return false;
     SendMessageW(box, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(win32::wide(text).c_str()));
-    PostMessageA(dialog, WM_COMMAND, IDOK, 0);
-    return true;
+    DWORD_PTR ignored = 0;
+    return SendMessageTimeoutW(dialog, WM_COMMAND, IDOK, 0, SMTO_NORMAL, 5000, &ignored) != 0;
 }
 
 }  // namespace dialogs

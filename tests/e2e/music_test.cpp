@@ -19,7 +19,8 @@ namespace {
 using namespace e2e;
 
 const char kMusicFolder[] = "D:\\jingx\\yy";
-const char kSongs[] = "D:\\songs";
+// Named in Chinese, which a system of another language reaches only through the wide functions.
+const char kSongs[] = "D:\\音乐";
 
 class MusicTest : public ::testing::Test {
 protected:
@@ -64,7 +65,7 @@ protected:
     {
         HWND nameBox = dialogs::fileNameBox(dialog);
         ASSERT_TRUE(dialogs::typeAndOpen(dialog, folder));
-        ASSERT_TRUE(waitFor("the dialog to go to the folder", [&] { return caption(nameBox).empty(); }));
+        ASSERT_TRUE(caption(nameBox).empty());
         ASSERT_TRUE(dialogs::typeAndOpen(dialog, quotedNames));
         ASSERT_TRUE(waitFor("the dialog to close", [&] { return !IsWindow(dialog); }));
     }
@@ -92,8 +93,8 @@ TEST_F(MusicTest, LeftClicksPlayThePackThenStopAndTheNumberGoesOn)
 TEST_F(MusicTest, ChosenWaveFilesPlayInRealTimeOneAfterTheOther)
 {
     // Names made to look like more words of the media command are just names: whichever comes
-    // first must play its whole second.
-    const std::vector<std::string> names{"a.mid type waveaudio alias x", "b c.wav parent 0 style popup"};
+    // first must play its whole second. Each is shown as it is named, Chinese and all.
+    const std::vector<std::string> names{"a.mid type waveaudio alias x", "第二 c.wav parent 0 style popup"};
     for (const std::string& name : names) writeSong(name, 1000);
     Program program;
     HWND dialog = rightPressOpensTheDialog(program);

@@ -134,6 +134,22 @@ TEST_F(WallpaperTest, TheChosenPreviewBecomesTheStretchedDesktopWallpaper)
         << status(program);
 }
 
+TEST_F(WallpaperTest, APictureNamedInChineseIsShownAndCopiedUnderItsName)
+{
+    makeFolders(kWallpapers + "\\风景");
+    const Bytes hill = readBytes(picture("5.jpg"));
+    writeBytes(kWallpapers + "\\风景\\山水.jpg", hill);
+    Program program;
+    ASSERT_TRUE(waitFor("the picture", [&] { return status(program) == "1－1 山水.jpg"; })) << status(program);
+    program.doubleClick(program.control(mainwin::图片框1));
+    HWND box = program.control(mainwin::图片框3);
+    ASSERT_TRUE(waitFor("the picture in the wallpaper box", [&] { return screenPixel(box, 40, 40) != kPink; }));
+    program.doubleClick(box);
+    ASSERT_TRUE(desktopShows(kBitmap)) << desktopSetting("Wallpaper");
+    EXPECT_EQ(readBytes("D:\\jingx\\tp\\山水.jpg"), hill);
+    EXPECT_EQ(readBitmap(readBytes(kBitmap)).width, 160u);
+}
+
 TEST_F(WallpaperTest, TheMakersLineStaysOverTheChosenPicture)
 {
     makeFolders(kWallpapers);
