@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "fakes/fake_clock.h"
 #include "photo.h"
 #include "platform/posix/posix_files.h"
 #include "wallpaper/bmp_file.h"
@@ -38,7 +39,8 @@ namespace {
 int convertHere(const char* folder)
 {
     posix::PosixFiles files(folder);
-    return convertPictureToBmp(files, "T:\\photo.jpg", "T:\\ours.bmp") == 1 ? 0 : 1;
+    FakeClock clock;  // nothing holds a file here, so nothing waits
+    return convertPictureToBmp(files, clock, "T:\\photo.jpg", "T:\\ours.bmp") == 1 ? 0 : 1;
 }
 
 struct Run {

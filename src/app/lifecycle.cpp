@@ -50,7 +50,7 @@ void releaseState(App& app)
 int runApplication(platform::WindowRuntime& windows, platform::Files& files, platform::System& system,
                    platform::Desktop& desktop, platform::Media& media, platform::Clock& clock)
 {
-    App app = state::makeApp(windows, files, system, desktop, media, clock, packs::resolveFolders(system));
+    App app = state::makeApp(windows, files, system, desktop, media, clock, packs::resolveFolders(system, files));
     initState(app);
     WiredEvents events(app);
     windows.setEventSink(&events);

@@ -1,4 +1,5 @@
-// The system's millisecond tick count: seeds for the random draws and fresh temporary names.
+// The system's millisecond tick count: seeds for the random draws and fresh temporary names; and
+// a pause.
 #pragma once
 
 #include <cstdint>
@@ -11,6 +12,8 @@ public:
 
     // Milliseconds since the system started, wrapping around after about 49.7 days.
     virtual std::uint32_t tickCount() = 0;
+    // Lets the time pass, doing nothing else: for waiting out another program's short hold on a file.
+    virtual void pause(std::uint32_t milliseconds) = 0;
 };
 
 }  // namespace platform

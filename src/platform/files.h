@@ -29,6 +29,15 @@ public:
     virtual bool finish() = 0;
 };
 
+// How an attempt to put one file in the place of another ended.
+enum class ReplaceResult {
+    Replaced,
+    // Another program holds one of the files for a moment (a scanner or an indexer reading it);
+    // the same attempt may well succeed a little later.
+    Busy,
+    Refused,  // anything else: a read-only target, a missing file, a full disk
+};
+
 class Files {
 public:
     virtual ~Files() = default;
@@ -40,8 +49,8 @@ public:
     // Creates the file or cuts it to zero; nothing when it cannot be made.
     virtual std::unique_ptr<OutputFile> createFile(const Text& path) = 0;
     // Puts the file `from` in the place of `to` in one step: whoever reads `to` finds either the old
-    // file whole or the new one. A read-only or locked `to` stays, and so does `from`.
-    virtual bool replaceFile(const Text& from, const Text& to) = 0;
+    // file whole or the new one. Unless it is replaced, `to` stays as it was, and so does `from`.
+    virtual ReplaceResult replaceFile(const Text& from, const Text& to) = 0;
     // Removes what it can; a file in use stays with the folders above it.
     virtual bool deleteTree(const Text& path) = 0;
 

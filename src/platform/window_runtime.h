@@ -17,7 +17,7 @@ using text::Text;
 
 enum class Event {
     Created,
-    Destroying,
+    Destroying,  // the window goes: closed, or the user's session ends
     Click,
     LeftPress,
     RightPress,

@@ -26,6 +26,19 @@ void put32(std::uint8_t* at, std::uint32_t value)
     put16(at + 2, value >> 16);
 }
 
+// Explorer's thumbnailer, the search indexer or a virus scanner may be reading the old bitmap or
+// the new one just then; they let go within moments.
+bool replaceWhenFree(platform::Files& files, platform::Clock& clock, const Text& from, const Text& to)
+{
+    for (int tried = 1;; ++tried) {
+        const platform::ReplaceResult result = files.replaceFile(from, to);
+        if (result != platform::ReplaceResult::Busy || tried == kReplaceTries) {
+            return result == platform::ReplaceResult::Replaced;
+        }
+        clock.pause(kReplacePause);
+    }
+}
+
 bool writeRows(platform::OutputFile& out, codecs::PictureRows& rows)
 {
     const int height = rows.height();
@@ -62,7 +75,7 @@ std::array<std::uint8_t, 54> bmpHeaders(int width, int height)
     return headers;  // no compression, no sizes or resolutions, no colour table: all 0
 }
 
-int convertPictureToBmp(platform::Files& files, const Text& source, const Text& target)
+int convertPictureToBmp(platform::Files& files, platform::Clock& clock, const Text& source, const Text& target)
 {
     if (source.empty() || target.empty() || !files.exists(source)) return 0;
     const Bytes bytes = files.readFile(source);
@@ -75,7 +88,7 @@ int convertPictureToBmp(platform::Files& files, const Text& source, const Text& 
     if (!out) return 0;
     const bool complete = writeRows(*out, *rows) && out->finish();
     out.reset();
-    if (complete && files.replaceFile(part, target)) return 1;
+    if (complete && replaceWhenFree(files, clock, part, target)) return 1;
     files.deleteFile(part);
     return 0;
 }

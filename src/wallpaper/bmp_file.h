@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 
+#include "platform/clock.h"
 #include "platform/files.h"
 
 namespace wallpaper {
@@ -17,7 +18,13 @@ std::array<std::uint8_t, 54> bmpHeaders(int width, int height);
 // bitmap: 1 on success, 0 on failure. The bitmap is built beside target and put in its place only
 // when complete, so a failure (no picture, broken data, a full disk, a bitmap of 4 GiB or more, a
 // target that cannot be replaced) leaves the old target whole and nothing else behind. Rows are
-// written as they are decoded; a JPEG never needs the whole picture in memory.
-int convertPictureToBmp(platform::Files& files, const text::Text& source, const text::Text& target);
+// written as they are decoded; a JPEG never needs the whole picture in memory. A target another
+// program holds for a moment is tried again for about half a second, with pauses on the clock.
+int convertPictureToBmp(platform::Files& files, platform::Clock& clock, const text::Text& source,
+                        const text::Text& target);
+
+// How often, and how far apart, a busy target is tried: six tries over half a second.
+inline constexpr int kReplaceTries = 6;
+inline constexpr std::uint32_t kReplacePause = 100;
 
 }  // namespace wallpaper

@@ -35,7 +35,7 @@ void applyWallpaper(state::App& app)
     const Text copy = app.folders.picturePack + "\\" + text::fileNameOf(state.selectedPicturePath);
     app.files.writeFile(copy, state.selectedPictureBytes);
     // The bitmap chosen again from a scan of the pack folder is already the wallpaper.
-    if (!platform::sameName(copy, wallpaper)) convertPictureToBmp(app.files, copy, wallpaper);
+    if (!platform::sameName(copy, wallpaper)) convertPictureToBmp(app.files, app.clock, copy, wallpaper);
     app.desktop.setDesktopWallpaper(wallpaper, kStretched);
 }
 

@@ -52,4 +52,19 @@ TEST(ShutdownTest, ClosingRemovesAMusicFolderLeftFromAnEarlierRun)
     EXPECT_EQ(GetFileAttributesA("D:\\jingx\\yy"), INVALID_FILE_ATTRIBUTES);
 }
 
+TEST(ShutdownTest, TheEndOfTheSessionStopsTheMusicAndRemovesItsFolder)
+{
+    clearProgramFolders();
+    Program program;
+    program.click(program.control(mainwin::按钮8));
+    ASSERT_TRUE(
+        waitFor("the pack's first piece", [&] { return caption(program.control(mainwin::透明标签1)) == "第1首"; }));
+    ASSERT_FALSE(filesUnder("D:\\jingx\\yy").empty());
+    // What Windows sends every window at sign-out, and then ends the process without more ado.
+    HWND main = program.mainWindow();
+    EXPECT_TRUE(SendMessageW(main, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF));
+    SendMessageW(main, WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF);
+    EXPECT_EQ(GetFileAttributesA("D:\\jingx\\yy"), INVALID_FILE_ATTRIBUTES);
+}
+
 }  // namespace

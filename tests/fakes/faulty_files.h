@@ -1,5 +1,5 @@
 // Files that fail on demand where a real disk or a real lock would: a disk that fills up while a
-// file is being written, and a file that another program holds open.
+// file is being written, a file that another program holds open, a drive that takes no folder.
 #pragma once
 
 #include <cstdint>
@@ -13,6 +13,8 @@ public:
 
     std::uint64_t bytesLeftOnDisk = std::numeric_limits<std::uint64_t>::max();  // for output files
     bool replaceRefused = false;
+    int replaceBusyTimes = 0;     // how many attempts find the target held by another program
+    bool foldersRefused = false;  // a drive that is locked or shuts the user out
 
     bool exists(const text::Text& path) override { return real_.exists(path); }
     text::Bytes readFile(const text::Text& path) override { return real_.readFile(path); }
@@ -24,13 +26,18 @@ public:
         if (!file) return nullptr;
         return std::make_unique<FillingFile>(std::move(file), bytesLeftOnDisk);
     }
-    bool replaceFile(const text::Text& from, const text::Text& to) override
+    platform::ReplaceResult replaceFile(const text::Text& from, const text::Text& to) override
     {
-        return !replaceRefused && real_.replaceFile(from, to);
+        if (replaceRefused) return platform::ReplaceResult::Refused;
+        if (replaceBusyTimes > 0) {
+            --replaceBusyTimes;
+            return platform::ReplaceResult::Busy;
+        }
+        return real_.replaceFile(from, to);
     }
     bool deleteTree(const text::Text& path) override { return real_.deleteTree(path); }
     bool isFolder(const text::Text& path) override { return real_.isFolder(path); }
-    bool createFolder(const text::Text& path) override { return real_.createFolder(path); }
+    bool createFolder(const text::Text& path) override { return !foldersRefused && real_.createFolder(path); }
     bool setNormalAttributes(const text::Text& path) override { return real_.setNormalAttributes(path); }
     bool setModifiedTime(const text::Text& path, const platform::LocalTime& time) override
     {

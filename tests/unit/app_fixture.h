@@ -34,7 +34,7 @@ protected:
     // An App over these fakes and the given window runtime; its state is not yet made.
     state::App appOver(platform::WindowRuntime& runtime)
     {
-        return state::makeApp(runtime, files, system, desktop, media, clock, packs::resolveFolders(system));
+        return state::makeApp(runtime, files, system, desktop, media, clock, packs::resolveFolders(system, files));
     }
 
     // Each file holds its own path, so bytes shown in a box tell which file they came from.

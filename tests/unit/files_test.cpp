@@ -15,6 +15,8 @@ using text::Text;
 
 namespace {
 
+using platform::ReplaceResult;
+
 class FilesTest : public ::testing::TestWithParam<FilesMaker> {
 protected:
     TempFolder folder;
@@ -69,19 +71,34 @@ TEST_P(FilesTest, ReplaceIsAllOrNothing)
 {
     ASSERT_TRUE(files.writeFile(at("new.bin"), Bytes{1}));
     ASSERT_TRUE(files.writeFile(at("old.bin"), Bytes{2}));
-    EXPECT_TRUE(files.replaceFile(at("new.bin"), at("old.bin")));
+    EXPECT_EQ(files.replaceFile(at("new.bin"), at("old.bin")), ReplaceResult::Replaced);
     EXPECT_EQ(files.readFile(at("old.bin")), Bytes{1});
     EXPECT_FALSE(files.exists(at("new.bin")));
 
     ASSERT_TRUE(files.writeFile(at("fresh.bin"), Bytes{3}));
-    EXPECT_TRUE(files.replaceFile(at("fresh.bin"), at("missing.bin")));
+    EXPECT_EQ(files.replaceFile(at("fresh.bin"), at("missing.bin")), ReplaceResult::Replaced);
     EXPECT_EQ(files.readFile(at("missing.bin")), Bytes{3});
 
     ASSERT_TRUE(files.writeFile(at("again.bin"), Bytes{4}));
     subject.makeReadOnly(at("old.bin"));
-    EXPECT_FALSE(files.replaceFile(at("again.bin"), at("old.bin")));
+    EXPECT_EQ(files.replaceFile(at("again.bin"), at("old.bin")), ReplaceResult::Refused);
     EXPECT_EQ(files.readFile(at("old.bin")), Bytes{1});
     EXPECT_EQ(files.readFile(at("again.bin")), Bytes{4});
+    EXPECT_EQ(files.replaceFile(at("nothing.bin"), at("missing.bin")), ReplaceResult::Refused);
+}
+
+TEST_P(FilesTest, ATargetAnotherProgramHoldsIsBusyUntilItLetsGo)
+{
+    if (!subject.holdOpen) GTEST_SKIP() << "nothing holds a file against a rename here";
+    ASSERT_TRUE(files.writeFile(at("new.bin"), Bytes{1}));
+    ASSERT_TRUE(files.writeFile(at("old.bin"), Bytes{2}));
+    {
+        const auto held = subject.holdOpen(at("old.bin"));
+        EXPECT_EQ(files.replaceFile(at("new.bin"), at("old.bin")), ReplaceResult::Busy);
+        EXPECT_EQ(files.readFile(at("new.bin")), Bytes{1});
+    }
+    EXPECT_EQ(files.replaceFile(at("new.bin"), at("old.bin")), ReplaceResult::Replaced);
+    EXPECT_EQ(files.readFile(at("old.bin")), Bytes{1});
 }
 
 TEST_P(FilesTest, DeleteTreeTakesNestedAndReadOnlyFiles)

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <filesystem>
 
 #include "app/lifecycle.h"
 #include "app/wiring.h"
 #include "app_fixture.h"
+#include "fakes/faulty_files.h"
 #include "ui/about.h"
 #include "ui/about_window.h"
 #include "ui/designs.h"
@@ -59,11 +62,38 @@ TEST_F(LifecycleTest, AnythingAtThePictureFolderStopsTheUnpack)
     EXPECT_FALSE(files.isFolder("D:\\jingx\\tp"));
 }
 
-TEST_F(LifecycleTest, WithoutAFixedDriveDTheFilesLiveInTheUserProfile)
+TEST_F(LifecycleTest, TheFilesLiveOnDOnlyWhereTheirFolderIsOrCanBeMade)
 {
+    const Text profile = "C:\\Users\\me\\AppData\\Local\\jingx";
+    FaultyFiles drive(files);
+    const struct {
+        const char* what;
+        bool fixed;
+        bool refusesFolders;  // locked by BitLocker, shut by its rights, a recovery partition
+        std::function<void()> arrange;
+        Text base;
+    } cases[] = {
+        {"a fixed D: that can be written", true, false, [] {}, "D:\\jingx"},
+        {"the folder there already, on a D: that takes no more",
+         true,
+         true,
+         [&] { files.createFolder("D:\\jingx"); },
+         "D:\\jingx"},
+        {"a removable or missing D:", false, false, [] {}, profile},
+        {"a fixed D: that refuses the folder", true, true, [] {}, profile},
+        {"a file where the folder would be", true, false, [&] { makeFile("D:\\jingx"); }, profile},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        files.deleteTree("D:\\jingx");
+        system.fixedD = c.fixed;
+        drive.foldersRefused = c.refusesFolders;
+        c.arrange();
+        EXPECT_EQ(resolveFolders(system, drive).base, c.base);
+    }
     system.fixedD = false;
-    const Folders folders = resolveFolders(system);
-    EXPECT_EQ(folders.base, "C:\\Users\\me\\AppData\\Local\\jingx");
+    const Folders folders = resolveFolders(system, files);
+    EXPECT_EQ(folders.base, profile);
     EXPECT_EQ(folders.wallpaperFile, "C:\\Users\\me\\AppData\\Local\\jingx\\tp\\zmbj.bmp");
     EXPECT_EQ(folders.systemWallpaper, "C:\\WINDOWS\\Web\\Wallpaper");
 }

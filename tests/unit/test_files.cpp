@@ -26,7 +26,8 @@ FilesUnderTest makePosix(const fs::path& folder)
                 fs::permissions(raw->hostPath(path),
                                 fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
                                 fs::perm_options::remove);
-            }};
+            },
+            {}};
 }
 
 #ifdef _WIN32
@@ -35,7 +36,11 @@ FilesUnderTest makeWin32(const fs::path& folder)
     return {std::make_unique<win32::Win32Files>(),
             folder.string(),
             [](const Text& path) { CreateDirectoryA(path.c_str(), nullptr); },
-            [](const Text& path) { SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_READONLY); }};
+            [](const Text& path) { SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_READONLY); },
+            [](const Text& path) {
+                HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+                return std::shared_ptr<void>(file, [](HANDLE held) { CloseHandle(held); });
+            }};
 }
 #endif
 

@@ -60,7 +60,7 @@ protected:
     Bytes convert(const Bytes& picture)
     {
         files.writeFile(source, picture);
-        EXPECT_EQ(convertPictureToBmp(files, source, bitmap), 1);
+        EXPECT_EQ(convertPictureToBmp(files, clock, source, bitmap), 1);
         return files.readFile(bitmap);
     }
 };
@@ -110,29 +110,46 @@ TEST_F(WallpaperTest, FailuresLeaveTheOldBitmapWholeAndNothingBehind)
         Bytes picture;
         std::uint64_t room;
         bool replaceRefused;
+        int busyTimes;
+        std::size_t pauses;
     } cases[] = {
-        {"no picture at all", Bytes{'h', 'e', 'l', 'l', 'o'}, UINT64_MAX, false},
-        {"an empty file", Bytes{}, UINT64_MAX, false},
-        {"a JPEG cut inside its headers", Bytes(photo.begin(), photo.begin() + 100), UINT64_MAX, false},
-        {"a JPEG of four colour components", fixture("cmyk.jpg"), UINT64_MAX, false},
-        {"a JPEG claiming 65535 x 65535", withJpegSize(photo, 65535, 65535), UINT64_MAX, false},
-        {"a bitmap of 4 GiB or more", withJpegSize(photo, 65500, 65500), UINT64_MAX, false},
-        {"a disk that fills up", photo, 60, false},
-        {"a bitmap locked by another program", photo, UINT64_MAX, true},
+        {"no picture at all", Bytes{'h', 'e', 'l', 'l', 'o'}, UINT64_MAX, false, 0, 0},
+        {"an empty file", Bytes{}, UINT64_MAX, false, 0, 0},
+        {"a JPEG cut inside its headers", Bytes(photo.begin(), photo.begin() + 100), UINT64_MAX, false, 0, 0},
+        {"a JPEG of four colour components", fixture("cmyk.jpg"), UINT64_MAX, false, 0, 0},
+        {"a JPEG claiming 65535 x 65535", withJpegSize(photo, 65535, 65535), UINT64_MAX, false, 0, 0},
+        {"a bitmap of 4 GiB or more", withJpegSize(photo, 65500, 65500), UINT64_MAX, false, 0, 0},
+        {"a disk that fills up", photo, 60, false, 0, 0},
+        {"a bitmap the system will not replace", photo, UINT64_MAX, true, 0, 0},
+        // Tried six times over half a second, then given up.
+        {"a bitmap another program holds all the while", photo, UINT64_MAX, false, 1000, 5},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         files.writeFile(source, c.picture);
         faulty.bytesLeftOnDisk = c.room;
         faulty.replaceRefused = c.replaceRefused;
-        EXPECT_EQ(convertPictureToBmp(faulty, source, bitmap), 0);
+        faulty.replaceBusyTimes = c.busyTimes;
+        clock.pauses.clear();
+        EXPECT_EQ(convertPictureToBmp(faulty, clock, source, bitmap), 0);
         EXPECT_EQ(files.readFile(bitmap), old);
         EXPECT_FALSE(files.exists(bitmap + ".part"));
+        EXPECT_EQ(clock.pauses, std::vector<std::uint32_t>(c.pauses, wallpaper::kReplacePause));
     }
-    EXPECT_EQ(convertPictureToBmp(files, "D:\\in\\missing.jpg", bitmap), 0);
-    EXPECT_EQ(convertPictureToBmp(files, "", bitmap), 0);
-    EXPECT_EQ(convertPictureToBmp(files, source, ""), 0);
+    EXPECT_EQ(convertPictureToBmp(files, clock, "D:\\in\\missing.jpg", bitmap), 0);
+    EXPECT_EQ(convertPictureToBmp(files, clock, "", bitmap), 0);
+    EXPECT_EQ(convertPictureToBmp(files, clock, source, ""), 0);
     EXPECT_EQ(files.readFile(bitmap), old);
+}
+
+TEST_F(WallpaperTest, ABitmapHeldForAMomentIsReplacedOnceItIsFree)
+{
+    FaultyFiles faulty(files);
+    files.writeFile(source, fixture("w3.jpg"));
+    faulty.replaceBusyTimes = 3;
+    EXPECT_EQ(convertPictureToBmp(faulty, clock, source, bitmap), 1);
+    EXPECT_EQ(clock.pauses, std::vector<std::uint32_t>(3, wallpaper::kReplacePause));
+    EXPECT_EQ(files.readFile(bitmap), convert(fixture("w3.jpg")));
 }
 
 class ApplyTest : public WallpaperTest {

@@ -102,14 +102,18 @@ std::unique_ptr<platform::OutputFile> PosixFiles::createFile(const Text& path)
     return std::make_unique<PosixOutputFile>(std::move(out));
 }
 
-bool PosixFiles::replaceFile(const Text& from, const Text& to)
+// Nothing holds a file against a rename here: there is no busy outcome.
+platform::ReplaceResult PosixFiles::replaceFile(const Text& from, const Text& to)
 {
+    using platform::ReplaceResult;
     const fs::path target = hostPath(to);
     std::error_code error;
     const fs::file_status status = fs::status(target, error);
-    if (fs::exists(status) && (status.permissions() & fs::perms::owner_write) == fs::perms::none) return false;
+    if (fs::exists(status) && (status.permissions() & fs::perms::owner_write) == fs::perms::none) {
+        return ReplaceResult::Refused;
+    }
     fs::rename(hostPath(from), target, error);
-    return !error;
+    return error ? ReplaceResult::Refused : ReplaceResult::Replaced;
 }
 
 bool PosixFiles::deleteTree(const Text& path)

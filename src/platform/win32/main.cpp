@@ -28,6 +28,9 @@ void enterProgramFolder()
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
 {
+    // A path on an empty card reader or a drive that has gone fails quietly, like every failure
+    // of the program, instead of asking the user to insert a disk.
+    SetErrorMode(SEM_FAILCRITICALERRORS);
     enterProgramFolder();
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES | ICC_TAB_CLASSES | ICC_BAR_CLASSES};
     InitCommonControlsEx(&controls);

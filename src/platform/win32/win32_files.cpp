@@ -126,12 +126,24 @@ std::unique_ptr<platform::OutputFile> Win32Files::createFile(const Text& path)
     return std::make_unique<Win32OutputFile>(file);
 }
 
-bool Win32Files::replaceFile(const Text& from, const Text& to)
+platform::ReplaceResult Win32Files::replaceFile(const Text& from, const Text& to)
 {
-    // Windows refuses to replace a read-only file by itself; Wine run by root would not.
+    using platform::ReplaceResult;
+    // Windows refuses to replace a read-only file by itself, with the same error as a file in use;
+    // Wine run by root would not refuse it at all.
     const DWORD attributes = attributesOf(to);
-    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)) return false;
-    return MoveFileExW(wide(from).c_str(), wide(to).c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)) return ReplaceResult::Refused;
+    if (MoveFileExW(wide(from).c_str(), wide(to).c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        return ReplaceResult::Replaced;
+    }
+    switch (GetLastError()) {
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION:
+    case ERROR_ACCESS_DENIED:  // also a file whose deletion another program has begun
+        return ReplaceResult::Busy;
+    default:
+        return ReplaceResult::Refused;
+    }
 }
 
 bool Win32Files::deleteTree(const Text& path)

@@ -28,6 +28,8 @@ constexpr DWORD kWindowStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIP
 constexpr DWORD kWindowExStyle = WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT;
 // A sunken inner edge inside a raised outer frame.
 constexpr DWORD kFrameBorder = WS_EX_DLGMODALFRAME | WS_EX_CLIENTEDGE;
+// Design heights up to this are drawn without the visual style.
+constexpr int kTinyButtonHeight = 10;
 
 bool modifierDown(int key)
 {
@@ -265,6 +267,9 @@ HWND Win32WindowRuntime::createControl(Window& window, ControlState& state)
     if (button) {
         SetWindowLongPtrW(state.hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&state));
         watchButtonMouse(state.hwnd);
+        // A themed button's rounded border takes a few pixels of each side and paints its corners
+        // in the window's colour: the tiny ones would lose their captions to it.
+        if (row.height <= kTinyButtonHeight) SetWindowTheme(state.hwnd, L"", L"");
     }
     if (row.kind == ControlKind::TabControl) {
         int index = 0;
@@ -556,6 +561,12 @@ LRESULT Win32WindowRuntime::handleWindowMessage(Window& window, UINT message, WP
         return 0;
     case kDeferredClose:
         DestroyWindow(hwnd);
+        return 0;
+    case WM_ENDSESSION:
+        // At sign-out, shutdown or a restart Windows ends the process once its windows have
+        // answered, destroying none of them: the window goes now, so that what is done when it
+        // goes is done while there is time.
+        if (wParam) DestroyWindow(hwnd);
         return 0;
     case WM_DESTROY:
         // A window whose load failed was never announced: no handler hears of it going.
