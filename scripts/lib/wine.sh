@@ -289,14 +289,11 @@ wine_display_dpi() {
   wineserver -w
 }
 
-# Turns on Wine's own visual style, "Light", in the prefix in WINEPREFIX, as a Windows desktop
-# draws its controls by default; without it Wine draws them in the classic look.
-wine_visual_style() {
-  local key='HKCU\Software\Microsoft\Windows\CurrentVersion\ThemeManager'
-  wine reg add "$key" /v ThemeActive /t REG_SZ /d 1 /f </dev/null >/dev/null
-  wine reg add "$key" /v DllName /t REG_SZ /d 'C:\windows\resources\themes\light\light.msstyles' /f </dev/null >/dev/null
-  wine reg add "$key" /v ColorName /t REG_SZ /d NormalColor /f </dev/null >/dev/null
-  wine reg add "$key" /v SizeName /t REG_SZ /d NormalSize /f </dev/null >/dev/null
+# Turns off the visual style of the prefix in WINEPREFIX, as on a desktop set to the classic look;
+# a new prefix draws its controls in Wine's own style, "Light".
+wine_classic_look() {
+  wine reg add 'HKCU\Software\Microsoft\Windows\CurrentVersion\ThemeManager' /v ThemeActive /t REG_SZ /d 0 /f \
+    </dev/null >/dev/null
   wineserver -w
 }
 

@@ -281,6 +281,20 @@ COLORREF screenPixel(HWND window, int x, int y)
     return colour;
 }
 
+std::vector<COLORREF> clientPixels(HWND window)
+{
+    RECT client;
+    GetClientRect(window, &client);
+    const POINT origin = clientOrigin(window);
+    std::vector<COLORREF> pixels;
+    HDC screen = GetDC(nullptr);
+    for (int y = 0; y < client.bottom; ++y) {
+        for (int x = 0; x < client.right; ++x) pixels.push_back(GetPixel(screen, origin.x + x, origin.y + y));
+    }
+    ReleaseDC(nullptr, screen);
+    return pixels;
+}
+
 int countPixelsNear(HWND window, COLORREF colour, int tolerance)
 {
     RECT client;

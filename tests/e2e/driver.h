@@ -9,6 +9,7 @@
 #include <chrono>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/window_design.h"
 
@@ -68,6 +69,8 @@ RECT placeInParent(HWND control);
 std::string caption(HWND window);
 // The colour shown on the screen at a point of a window's client area.
 COLORREF screenPixel(HWND window, int x, int y);
+// The colours on the screen over a window's client area, row by row.
+std::vector<COLORREF> clientPixels(HWND window);
 // How many pixels of the client area are within a small distance of the colour.
 int countPixelsNear(HWND window, COLORREF colour, int tolerance);
 

@@ -7,6 +7,7 @@
 
 #include "driver.h"
 #include "machine_files.h"
+#include "platform/win32/wide_text.h"
 #include "ui/main_window.h"
 
 namespace mainwin = ui::mainwin;
@@ -113,6 +114,36 @@ TEST(StatusLineTest, ItsTextGrowsWithTheScaleAndFitsTheLine)
     EXPECT_GT(first, 0);
     EXPECT_LT(last, client.bottom - 1);
     clearProgramFolders();
+}
+
+TEST_F(MainWindowTest, TheTinyButtonsShowTheirCaptionsWhateverTheVisualStyle)
+{
+    // The visual style draws a rounded border a few pixels wide and fills the corners with the
+    // window's colour: on a button 5 pixels high it leaves little of the caption. What a caption
+    // shows is what changes on screen when it is taken away.
+    program.click(program.control(mainwin::按钮4));  // shows 上 and 下
+    ASSERT_TRUE(waitFor("上 and 下", [&] { return IsWindowVisible(program.control(mainwin::按钮6)); }));
+    for (const platform::ControlId id :
+         {mainwin::按钮7, mainwin::按钮4, mainwin::按钮3, mainwin::按钮5, mainwin::按钮6}) {
+        HWND button = program.control(id);
+        const std::string text = caption(button);
+        // Each drawing is finished before it is looked at: an update is painted before it returns.
+        RedrawWindow(button, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+        const std::vector<COLORREF> with = clientPixels(button);
+        SendMessageW(button, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L""));
+        RedrawWindow(button, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+        const std::vector<COLORREF> without = clientPixels(button);
+        int changed = 0;
+        for (std::size_t i = 0; i < with.size(); ++i) {
+            const COLORREF a = with[i], b = without[i];
+            if (std::abs(GetRValue(a) - GetRValue(b)) + std::abs(GetGValue(a) - GetGValue(b)) +
+                    std::abs(GetBValue(a) - GetBValue(b)) >
+                150)
+                ++changed;
+        }
+        SendMessageW(button, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(win32::wide(text).c_str()));
+        EXPECT_GE(changed, 4) << text;
+    }
 }
 
 TEST_F(MainWindowTest, DesignedColoursShowOnScreen)

@@ -1,6 +1,7 @@
 #include "platform/win32/win32_controls.h"
 
 #include <commctrl.h>
+#include <uxtheme.h>
 
 #include <string>
 
@@ -240,6 +241,13 @@ void registerControlClasses(HINSTANCE instance)
 void watchButtonMouse(HWND button)
 {
     SetWindowSubclass(button, buttonMouseProc, 1, 0);
+}
+
+void drawWithoutVisualStyle(HWND control)
+{
+    // A class list that names no part of any style, as Windows documents it: a single space. An
+    // empty one is taken as no list at all by some implementations, Wine's among them.
+    SetWindowTheme(control, L" ", L" ");
 }
 
 void showNewPicture(HWND pictureBox)

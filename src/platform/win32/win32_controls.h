@@ -38,6 +38,9 @@ void registerControlClasses(HINSTANCE instance);
 // Buttons keep their own window class; their pointer moves and right presses are watched here.
 void watchButtonMouse(HWND button);
 
+// Draws a control in the classic look whatever visual style the desktop has.
+void drawWithoutVisualStyle(HWND control);
+
 // A new picture in a box: painted, and the transparent labels that lie on it drawn again on top.
 void showNewPicture(HWND pictureBox);
 // The same picture made again at another size, as a halftone stretch of what the box showed.

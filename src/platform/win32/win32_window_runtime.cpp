@@ -1,7 +1,6 @@
 #include "platform/win32/win32_window_runtime.h"
 
 #include <commctrl.h>
-#include <uxtheme.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -269,7 +268,7 @@ HWND Win32WindowRuntime::createControl(Window& window, ControlState& state)
         watchButtonMouse(state.hwnd);
         // A themed button's rounded border takes a few pixels of each side and paints its corners
         // in the window's colour: the tiny ones would lose their captions to it.
-        if (row.height <= kTinyButtonHeight) SetWindowTheme(state.hwnd, L"", L"");
+        if (row.height <= kTinyButtonHeight) drawWithoutVisualStyle(state.hwnd);
     }
     if (row.kind == ControlKind::TabControl) {
         int index = 0;
@@ -485,7 +484,7 @@ void Win32WindowRuntime::addTip(WindowId owner, platform::ControlId control, con
         if (!tip_) return;
         // A tip drawn by the visual style ignores the colour set for its text; without a theme
         // it shows it.
-        SetWindowTheme(tip_, L"", L"");
+        drawWithoutVisualStyle(tip_);
         SendMessageW(tip_, WM_SETFONT, reinterpret_cast<WPARAM>(fontFor({}, window.dpi)), FALSE);
     }
     std::wstring tipText = wide(text);
