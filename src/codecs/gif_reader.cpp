@@ -5,25 +5,18 @@
 
 #include <gif_lib.h>
 
+#include "codecs/memory_reader.h"
 #include "codecs/readers.h"
 
 namespace codecs::detail {
 
 namespace {
 
-struct Input {
-    ByteSpan bytes;
-    std::size_t at = 0;
-};
-
 // giflib treats a short count as a read error, which is how a file cut short ends the decoding.
 int readFromMemory(GifFileType* gif, GifByteType* to, int count)
 {
-    Input& input = *static_cast<Input*>(gif->UserData);
-    const std::size_t n = std::min(static_cast<std::size_t>(std::max(count, 0)), input.bytes.size() - input.at);
-    std::memcpy(to, input.bytes.data() + input.at, n);
-    input.at += n;
-    return static_cast<int>(n);
+    return static_cast<int>(
+        static_cast<MemoryReader*>(gif->UserData)->read(to, static_cast<std::size_t>(std::max(count, 0))));
 }
 
 // Reads up to the first image descriptor, keeping the transparent colour of the graphic control
@@ -144,7 +137,7 @@ private:
         out[3] = 255;
     }
 
-    Input input_;
+    MemoryReader input_;
     GifFileType* gif_ = nullptr;
     const ColorMapObject* colours_ = nullptr;
     int transparentIndex_ = NO_TRANSPARENT_COLOR;
@@ -159,9 +152,7 @@ private:
 
 std::unique_ptr<RowSource> openGif(ByteSpan bytes)
 {
-    auto rows = std::make_unique<GifRows>(bytes);
-    if (!rows->start()) return nullptr;
-    return rows;
+    return started<GifRows>(bytes);
 }
 
 }  // namespace codecs::detail

@@ -107,10 +107,11 @@ void cmykRowToBgra(std::uint8_t* row, int width)
 // indeterminate: all state lives in the members.
 class JpegRows final : public RowSource {
 public:
+    JpegRows(ByteSpan bytes, const JpegUse& use) : bytes_(bytes), use_(use) {}
     // Safe also when jpeg_create_decompress never ran or failed: it then finds no memory manager.
     ~JpegRows() override { jpeg_destroy_decompress(&decoder_); }
 
-    bool start(ByteSpan bytes, const JpegUse& use)
+    bool start()
     {
         decoder_.err = jpeg_std_error(&errors_.pub);
         errors_.pub.error_exit = onError;
@@ -121,9 +122,9 @@ public:
         decoder_.mem->max_memory_to_use = kMaxCodecMemory;
         progress_.pub.progress_monitor = onProgress;
         decoder_.progress = &progress_.pub;
-        jpeg_mem_src(&decoder_, bytes.data(), static_cast<unsigned long>(bytes.size()));
+        jpeg_mem_src(&decoder_, bytes_.data(), static_cast<unsigned long>(bytes_.size()));
         jpeg_read_header(&decoder_, TRUE);
-        if (!dataCanBeThere(bytes.size())) return false;
+        if (!dataCanBeThere()) return false;
 
         switch (decoder_.jpeg_color_space) {
         case JCS_GRAYSCALE:
@@ -133,17 +134,17 @@ public:
             break;
         case JCS_CMYK:
         case JCS_YCCK:
-            if (use.fullSizeOnly) return false;
+            if (use_.fullSizeOnly) return false;
             decoder_.out_color_space = JCS_CMYK;
             cmyk_ = true;
             break;
         default:
             return false;
         }
-        if (use.fullSizeOnly) {
+        if (use_.fullSizeOnly) {
             jpeg_calc_output_dimensions(&decoder_);
         } else {
-            chooseScale(decoder_, use.fitWidth, use.fitHeight);
+            chooseScale(decoder_, use_.fitWidth, use_.fitHeight);
             if (!fitsBound(decoder_.output_width, decoder_.output_height)) return false;
         }
 
@@ -175,15 +176,17 @@ private:
     // Every block's DC coefficient takes at least one bit of some scan, so a file with less than an
     // eighth of a byte a block cannot hold the picture it declares, and is refused before that.
     // A single scan is decoded as it is read, and libjpeg fills in what is missing.
-    bool dataCanBeThere(std::size_t size) const
+    bool dataCanBeThere() const
     {
         if (!decoder_.progressive_mode && decoder_.comps_in_scan == decoder_.num_components) return true;
         std::uint64_t blocks = 0;
         for (int i = 0; i < decoder_.num_components; ++i)
             blocks += std::uint64_t{decoder_.comp_info[i].width_in_blocks} * decoder_.comp_info[i].height_in_blocks;
-        return std::uint64_t{size} * 8 >= blocks;
+        return std::uint64_t{bytes_.size()} * 8 >= blocks;
     }
 
+    ByteSpan bytes_;
+    JpegUse use_;
     jpeg_decompress_struct decoder_{};
     ErrorManager errors_{};
     Progress progress_{};
@@ -197,9 +200,7 @@ private:
 std::unique_ptr<RowSource> openJpeg(ByteSpan bytes, const JpegUse& use)
 {
     if (bytes.size() > std::numeric_limits<unsigned long>::max()) return nullptr;
-    auto rows = std::make_unique<JpegRows>();
-    if (!rows->start(bytes, use)) return nullptr;
-    return rows;
+    return started<JpegRows>(bytes, use);
 }
 
 }  // namespace codecs::detail

@@ -4,23 +4,16 @@
 
 #include <png.h>
 
+#include "codecs/memory_reader.h"
 #include "codecs/readers.h"
 
 namespace codecs::detail {
 
 namespace {
 
-struct Input {
-    ByteSpan bytes;
-    std::size_t at = 0;
-};
-
 void readFromMemory(png_structp png, png_bytep to, std::size_t count)
 {
-    Input& input = *static_cast<Input*>(png_get_io_ptr(png));
-    if (count > input.bytes.size() - input.at) png_error(png, "cut short");
-    std::memcpy(to, input.bytes.data() + input.at, count);
-    input.at += count;
+    if (static_cast<MemoryReader*>(png_get_io_ptr(png))->read(to, count) != count) png_error(png, "cut short");
 }
 
 // libpng's default handlers print; an error handler that returns makes libpng print as well, so
@@ -121,7 +114,7 @@ private:
         }
     }
 
-    Input input_;
+    MemoryReader input_;
     png_structp png_ = nullptr;
     png_infop info_ = nullptr;
     bool interlaced_ = false;
@@ -134,9 +127,7 @@ private:
 
 std::unique_ptr<RowSource> openPng(ByteSpan bytes)
 {
-    auto rows = std::make_unique<PngRows>(bytes);
-    if (!rows->start()) return nullptr;
-    return rows;
+    return started<PngRows>(bytes);
 }
 
 }  // namespace codecs::detail

@@ -3,7 +3,8 @@
 #include <minizip/unzip.h>
 
 #include <algorithm>
-#include <cstring>
+
+#include "codecs/memory_reader.h"
 
 namespace {
 
@@ -12,10 +13,10 @@ constexpr std::uint8_t kLocalHeader[] = {'P', 'K', 3, 4};
 constexpr uLong kLargestEntry = 256u << 20;
 
 // minizip reads the archive through these, straight from the bytes in memory.
-struct MemoryArchive {
-    const Bytes* bytes;
-    uLong position = 0;
-};
+codecs::MemoryReader& readerOf(voidpf stream)
+{
+    return *static_cast<codecs::MemoryReader*>(stream);
+}
 
 voidpf openMemory(voidpf opaque, const char*, int)
 {
@@ -24,12 +25,7 @@ voidpf openMemory(voidpf opaque, const char*, int)
 
 uLong readMemory(voidpf, voidpf stream, void* buffer, uLong size)
 {
-    auto* archive = static_cast<MemoryArchive*>(stream);
-    const uLong left = static_cast<uLong>(archive->bytes->size()) - archive->position;
-    const uLong count = std::min(size, left);
-    std::memcpy(buffer, archive->bytes->data() + archive->position, count);
-    archive->position += count;
-    return count;
+    return static_cast<uLong>(readerOf(stream).read(buffer, size));
 }
 
 uLong writeNothing(voidpf, voidpf, const void*, uLong)
@@ -39,20 +35,15 @@ uLong writeNothing(voidpf, voidpf, const void*, uLong)
 
 long tellMemory(voidpf, voidpf stream)
 {
-    return static_cast<long>(static_cast<MemoryArchive*>(stream)->position);
+    return static_cast<long>(readerOf(stream).position());
 }
 
 long seekMemory(voidpf, voidpf stream, uLong offset, int origin)
 {
-    auto* archive = static_cast<MemoryArchive*>(stream);
-    const auto size = static_cast<long long>(archive->bytes->size());
-    long long base = 0;
-    if (origin == ZLIB_FILEFUNC_SEEK_CUR) base = archive->position;
-    if (origin == ZLIB_FILEFUNC_SEEK_END) base = size;
-    const long long target = base + static_cast<long long>(offset);
-    if (target < 0 || target > size) return -1;
-    archive->position = static_cast<uLong>(target);
-    return 0;
+    const int whence = origin == ZLIB_FILEFUNC_SEEK_CUR   ? SEEK_CUR
+                       : origin == ZLIB_FILEFUNC_SEEK_END ? SEEK_END
+                                                          : SEEK_SET;
+    return readerOf(stream).seek(static_cast<std::int64_t>(offset), whence) ? 0 : -1;
 }
 
 int closeMemory(voidpf, voidpf)
@@ -131,7 +122,7 @@ int extractArchive(platform::Files& files, const Text& archiveFile, const Text& 
         !std::equal(std::begin(kLocalHeader), std::end(kLocalHeader), bytes.begin())) {
         return 0;
     }
-    MemoryArchive memory{&bytes};
+    codecs::MemoryReader memory(bytes);
     zlib_filefunc_def access{
         openMemory, readMemory, writeNothing, tellMemory, seekMemory, closeMemory, noError, &memory};
     unzFile zip = unzOpen2(nullptr, &access);
