@@ -233,6 +233,29 @@ TEST(PictureDecoderPng, HeadersThatLieAreRefused)
     EXPECT_TRUE(wholePicture(badCrc).empty());
 }
 
+// The chunks the program has no use for are skipped unread whatever they hold, and no chunk may
+// claim more than the rest of the file: libpng would set aside and clear that much before reading
+// it. Past the image data nothing is read at all.
+TEST(PictureDecoderPng, ChunksAreSkippedUnreadAndNoneOutrunsTheFile)
+{
+    const Buffer good = encodePng({.width = 3, .height = 1, .rows = {rgbRow("RGB")}});
+    const std::size_t afterHeader = 8 + 25;
+    const std::size_t beforeEnd = good.size() - 12;
+    const Buffer junk(16, 'x');
+    const std::vector<std::string> shown{"RGB"};
+    for (const char* type : {"sCAL", "iTXt", "zTXt", "iCCP", "tEXt"}) {
+        SCOPED_TRACE(type);
+        // 57 bytes in all: the signature, the header and a chunk claiming a gigabyte.
+        const Buffer headerAlone(good.begin(), good.begin() + afterHeader);
+        const Buffer claim = withPngChunk(headerAlone, afterHeader, type, 0x3FFFFFFF, junk);
+        ASSERT_EQ(claim.size(), 57u);
+        EXPECT_TRUE(wholePicture(claim).empty());
+        EXPECT_TRUE(wholePicture(withPngChunk(good, afterHeader, type, 0x3FFFFFFF, junk)).empty());
+        EXPECT_EQ(asLetters(wholePicture(withPngChunk(good, beforeEnd, type, 0x3FFFFFFF, junk))), shown);
+        EXPECT_EQ(asLetters(wholePicture(withPngChunk(good, afterHeader, type, 16, junk))), shown);
+    }
+}
+
 TEST(PictureDecoderGif, FirstFrameOnItsScreen)
 {
     struct Case {

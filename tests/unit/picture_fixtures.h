@@ -281,6 +281,23 @@ inline Buffer withPngSize(Buffer png, std::uint32_t width, std::uint32_t height)
     return png;
 }
 
+// Puts a chunk into a PNG at byte `at`: `content` under a length that may claim more, and a CRC
+// only when the content is all there.
+inline Buffer withPngChunk(Buffer png, std::size_t at, const std::string& type, std::uint32_t length,
+                           const Buffer& content)
+{
+    Buffer chunk;
+    for (int i = 0; i < 4; ++i) chunk.push_back(static_cast<std::uint8_t>(length >> (24 - 8 * i)));
+    chunk.insert(chunk.end(), type.begin(), type.end());
+    chunk.insert(chunk.end(), content.begin(), content.end());
+    if (content.size() == length) {
+        const auto crc = static_cast<std::uint32_t>(crc32(0, chunk.data() + 4, static_cast<uInt>(4 + length)));
+        for (int i = 0; i < 4; ++i) chunk.push_back(static_cast<std::uint8_t>(crc >> (24 - 8 * i)));
+    }
+    png.insert(png.begin() + static_cast<std::ptrdiff_t>(at), chunk.begin(), chunk.end());
+    return png;
+}
+
 // ---- GIF ----------------------------------------------------------------------------------------
 
 struct GifFrame {
