@@ -2,9 +2,9 @@
 // files cut short, damaged and made up, and the box-sized preview made from them.
 #include <gtest/gtest.h>
 
-#include <map>
 #include <random>
 
+#include "codecs/picture_rows.h"
 #include "picture_fixtures.h"
 #include "whole_picture.h"
 
@@ -162,6 +162,23 @@ TEST(PictureDecoderJpeg, WorkAndMemoryAreBoundedByWhatTheHeaderDeclares)
         SCOPED_TRACE(c.name);
         EXPECT_EQ(codecs::decodePreview(c.bytes, 192, 120).empty(), !c.shown);
     }
+}
+
+// Every progressive decode holds the coefficients of the whole picture: an 8000 x 6000 photo with
+// full-resolution colour, as editors save at high quality, needs 290 MB of them, and is previewed
+// and converted like any other photo.
+TEST(PictureDecoderJpeg, ProgressivePhotoOf48MegapixelsInFullColour)
+{
+    const Buffer jpeg = encodeJpeg(
+        {.width = 8000, .height = 6000, .progressive = true, .fullColour = true, .quadrants = kRgbQuadrants});
+    expectQuadrants(codecs::decodePreview(jpeg, 192, 120), kRedGreenBlueWhite);
+    const auto rows = codecs::openPictureRows(jpeg);
+    ASSERT_NE(rows, nullptr);
+    EXPECT_EQ(rows->width(), 8000);
+    EXPECT_EQ(rows->height(), 6000);
+    Buffer row(8000 * 3);
+    ASSERT_TRUE(rows->next(row.data()));
+    EXPECT_NEAR(row[2], 255, 8);  // red, top left
 }
 
 TEST(PictureDecoderPng, PixelFormatsExpandToBgra)

@@ -100,6 +100,7 @@ struct JpegSource {
     J_COLOR_SPACE stored = JCS_UNKNOWN;  // the library's choice for `input`
     bool adobeMarker = true;             // only looked at for CMYK
     bool progressive = false;
+    bool fullColour = false;  // colour at full resolution (4:4:4) instead of the default 4:2:0
     // Samples of each quadrant: top left, top right, bottom left, bottom right.
     std::array<std::array<std::uint8_t, 4>, 4> quadrants{};
 };
@@ -126,6 +127,10 @@ inline Buffer encodeJpeg(const JpegSource& source)
     jpeg_set_quality(&encoder, 95, TRUE);
     if (source.stored != JCS_UNKNOWN) jpeg_set_colorspace(&encoder, source.stored);
     if (source.input == JCS_CMYK) encoder.write_Adobe_marker = source.adobeMarker;
+    if (source.fullColour) {
+        encoder.comp_info[0].h_samp_factor = 1;
+        encoder.comp_info[0].v_samp_factor = 1;
+    }
     if (source.progressive) jpeg_simple_progression(&encoder);
     jpeg_start_compress(&encoder, TRUE);
 
