@@ -333,81 +333,56 @@ TEST(PictureDecoderGif, ScreenOverThePixelBoundIsRefused)
     EXPECT_TRUE(wholePicture(encodeGif({65535, 65535, "RGBK", {{.width = 1, .height = 1, .rows = {"0"}}}})).empty());
 }
 
-// A GIF of four colours whose LZW data never clears the code table: once the table is full its
-// codes stay 12 bits wide and refer to the table as it is, which the format allows and some
-// encoders do. giflib's writer always clears, so the data is compressed here.
-Buffer gifWithoutClearCodes(int width, int height, const Buffer& indices)
+// Short runs among noise fill an LZW code table well before the end, with strings of every size.
+std::vector<int> shortRunsAmongNoise(std::size_t count, int colours)
 {
-    constexpr int kClear = 4, kEnd = 5, kTableSize = 4096;
-    Buffer data;
-    std::uint32_t pending = 0;
-    int pendingBits = 0;
-    const auto put = [&](int code, int bits) {
-        pending |= static_cast<std::uint32_t>(code) << pendingBits;
-        for (pendingBits += bits; pendingBits >= 8; pendingBits -= 8, pending >>= 8)
-            data.push_back(static_cast<std::uint8_t>(pending));
-    };
-    std::map<std::pair<int, int>, int> table;  // (prefix code, next index) -> code
-    int bits = 3, next = kEnd + 1, prefix = indices[0];
-    put(kClear, bits);
-    for (std::size_t i = 1; i < indices.size(); ++i) {
-        const auto found = table.find({prefix, indices[i]});
-        if (found != table.end()) {
-            prefix = found->second;
-            continue;
-        }
-        put(prefix, bits);
-        if (next < kTableSize) {
-            table[{prefix, indices[i]}] = next;
-            if (next == 1 << bits && bits < 12) ++bits;
-            ++next;
-        }
-        prefix = indices[i];
-    }
-    EXPECT_EQ(next, kTableSize) << "the table never filled";
-    put(prefix, bits);
-    put(kEnd, bits);
-    if (pendingBits > 0) data.push_back(static_cast<std::uint8_t>(pending));
+    std::mt19937 random(3);
+    std::vector<int> indices;
+    while (indices.size() < count)
+        indices.push_back(random() % 3 != 0 || indices.empty() ? static_cast<int>(random() % colours) : indices.back());
+    return indices;
+}
 
-    Buffer gif = {'G', 'I', 'F', '8', '9', 'a'};
-    const auto put16le = [&](int v) {
-        gif.insert(gif.end(), {static_cast<std::uint8_t>(v), static_cast<std::uint8_t>(v >> 8)});
-    };
-    put16le(width);
-    put16le(height);
-    gif.insert(gif.end(), {0x81, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0});  // R, G, B, K
-    gif.push_back(',');
-    put16le(0);
-    put16le(0);
-    put16le(width);
-    put16le(height);
-    gif.insert(gif.end(), {0, 2});  // no local colours; LZW code size 2
-    for (std::size_t at = 0; at < data.size(); at += 255) {
-        const std::size_t n = std::min<std::size_t>(255, data.size() - at);
-        gif.push_back(static_cast<std::uint8_t>(n));
-        gif.insert(gif.end(),
-                   data.begin() + static_cast<std::ptrdiff_t>(at),
-                   data.begin() + static_cast<std::ptrdiff_t>(at + n));
-    }
-    gif.insert(gif.end(), {0, ';'});
-    return gif;
+std::vector<std::string> lettersOf(const std::vector<int>& indices, int width, const std::string& colours)
+{
+    std::vector<std::string> rows(indices.size() / width);
+    for (std::size_t i = 0; i < indices.size(); ++i) rows[i / width] += colours[indices[i]];
+    return rows;
 }
 
 TEST(PictureDecoderGif, FullCodeTableWithoutClearCode)
 {
-    constexpr int kWidth = 200, kHeight = 150;
-    std::mt19937 random(3);
-    Buffer indices;
-    std::vector<std::string> expected(kHeight);
-    for (int y = 0; y < kHeight; ++y) {
-        for (int x = 0; x < kWidth; ++x) {
-            // Short runs among noise fill the table well before the end, with strings of every size.
-            const int index = random() % 3 != 0 || indices.empty() ? static_cast<int>(random() % 4) : indices.back();
-            indices.push_back(static_cast<std::uint8_t>(index));
-            expected[static_cast<std::size_t>(y)] += "RGBK"[index];
-        }
+    const std::vector<int> indices = shortRunsAmongNoise(200 * 150, 4);
+    const Buffer gif =
+        encodeLzwGif({.width = 200, .height = 150, .colours = "RGBK", .indices = indices, .fillsTable = true});
+    EXPECT_EQ(asLetters(wholePicture(gif)), lettersOf(indices, 200, "RGBK"));
+}
+
+// A minimum code size of 9 to 11 starts the codes 10 to 12 bits wide, which leaves the table room
+// all the same: browsers show such frames, and so does the decoder, though giflib refuses them.
+TEST(PictureDecoderGif, WideFirstCodesAsBrowsersShowThem)
+{
+    const std::string colours = "RGBKWYRGBKWYRGBK";
+    const std::vector<int> indices = shortRunsAmongNoise(100 * 100, 16);
+    for (int minimumCodeSize : {9, 10, 11}) {
+        SCOPED_TRACE(minimumCodeSize);
+        const Buffer gif = encodeLzwGif({.width = 100,
+                                         .height = 100,
+                                         .colours = colours,
+                                         .minimumCodeSize = minimumCodeSize,
+                                         .indices = indices,
+                                         .fillsTable = true});
+        EXPECT_EQ(asLetters(wholePicture(gif)), lettersOf(indices, 100, colours));
     }
-    EXPECT_EQ(asLetters(wholePicture(gifWithoutClearCodes(kWidth, kHeight, indices))), expected);
+    // A literal past the colour table's 256 entries keeps its low byte, as in browsers.
+    EXPECT_EQ(asLetters(wholePicture(encodeLzwGif(
+                  {.width = 3, .height = 1, .colours = "RGBK", .minimumCodeSize = 9, .indices = {0, 257, 2}}))),
+              std::vector<std::string>{"RGB"});
+    // 12 leaves no room for a single code of the table.
+    EXPECT_TRUE(
+        wholePicture(
+            encodeLzwGif({.width = 3, .height = 1, .colours = "RGBK", .minimumCodeSize = 12, .indices = {0, 1, 2}}))
+            .empty());
 }
 
 TEST(PictureDecoderGif, HugeScreenWithATinyFrameCostsOnlyItsRows)

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -385,6 +386,83 @@ inline Buffer withShorterGlobalColours(Buffer gif, int keep)
     const int keepBits = keep == 0 ? 0 : std::countr_zero(static_cast<unsigned>(keep));
     gif[10] = static_cast<std::uint8_t>(keep == 0 ? gif[10] & ~0x87 : (gif[10] & ~7) | (keepBits - 1));
     gif.erase(gif.begin() + 13 + 3 * keep, gif.begin() + 13 + 3 * had);
+    return gif;
+}
+
+// A GIF of one frame whose LZW data is compressed here rather than by giflib, whose writer always
+// clears a full code table and never takes a minimum code size above 8. This one never clears:
+// once the table is full its codes stay 12 bits wide and refer to the table as it is, which the
+// format allows and some encoders do.
+struct LzwGifSource {
+    int width = 0, height = 0;
+    std::string colours{};  // letters, a power of two of them
+    int minimumCodeSize = 2;
+    std::vector<int> indices{};  // row after row, each below 2 ^ minimumCodeSize
+    bool fillsTable = false;     // checked: the data is meant to fill the code table
+};
+
+inline Buffer encodeLzwGif(const LzwGifSource& source)
+{
+    constexpr int kTableSize = 4096;
+    const int clear = 1 << source.minimumCodeSize, end = clear + 1;
+    Buffer data;
+    std::uint32_t pending = 0;
+    int pendingBits = 0;
+    const auto put = [&](int code, int bits) {
+        pending |= static_cast<std::uint32_t>(code) << pendingBits;
+        for (pendingBits += bits; pendingBits >= 8; pendingBits -= 8, pending >>= 8)
+            data.push_back(static_cast<std::uint8_t>(pending));
+    };
+    std::map<std::pair<int, int>, int> table;  // (prefix code, next index) -> code
+    const std::vector<int>& indices = source.indices;
+    int bits = source.minimumCodeSize + 1, next = end + 1, prefix = indices[0];
+    put(clear, bits);
+    for (std::size_t i = 1; i < indices.size(); ++i) {
+        const auto found = table.find({prefix, indices[i]});
+        if (found != table.end()) {
+            prefix = found->second;
+            continue;
+        }
+        put(prefix, bits);
+        if (next < kTableSize) {
+            table[{prefix, indices[i]}] = next;
+            if (next == 1 << bits && bits < 12) ++bits;
+            ++next;
+        }
+        prefix = indices[i];
+    }
+    if (source.fillsTable) EXPECT_EQ(next, kTableSize) << "the table never filled";
+    put(prefix, bits);
+    put(end, bits);
+    if (pendingBits > 0) data.push_back(static_cast<std::uint8_t>(pending));
+
+    Buffer gif = {'G', 'I', 'F', '8', '9', 'a'};
+    const auto put16le = [&](int v) {
+        gif.insert(gif.end(), {static_cast<std::uint8_t>(v), static_cast<std::uint8_t>(v >> 8)});
+    };
+    put16le(source.width);
+    put16le(source.height);
+    const int tableBits = std::countr_zero(source.colours.size());
+    gif.insert(gif.end(), {static_cast<std::uint8_t>(0x80 | (tableBits - 1)), 0, 0});
+    for (char letter : source.colours) {
+        const Colour c = colourOf(letter);
+        gif.insert(gif.end(),
+                   {static_cast<std::uint8_t>(c.r), static_cast<std::uint8_t>(c.g), static_cast<std::uint8_t>(c.b)});
+    }
+    gif.push_back(',');
+    put16le(0);
+    put16le(0);
+    put16le(source.width);
+    put16le(source.height);
+    gif.insert(gif.end(), {0, static_cast<std::uint8_t>(source.minimumCodeSize)});  // no local colours
+    for (std::size_t at = 0; at < data.size(); at += 255) {
+        const std::size_t n = std::min<std::size_t>(255, data.size() - at);
+        gif.push_back(static_cast<std::uint8_t>(n));
+        gif.insert(gif.end(),
+                   data.begin() + static_cast<std::ptrdiff_t>(at),
+                   data.begin() + static_cast<std::ptrdiff_t>(at + n));
+    }
+    gif.insert(gif.end(), {0, ';'});
     return gif;
 }
 
