@@ -69,7 +69,8 @@ struct Bgra {
 };
 inline constexpr Bgra kTransparent{255, 255, 255, 0};
 
-// Whether a picture of this size may be made: both sides positive, at most kMaxPicturePixels.
+// Whether a picture of this size may be made: both sides positive and at most kMaxPictureSide, at
+// most kMaxPicturePixels in all.
 bool fitsBound(std::int64_t width, std::int64_t height);
 
 // Whites out the pixels with A = 0, as the Image contract promises.

@@ -57,9 +57,18 @@ int quietly(TIFF*, void*, const char*, const char*, va_list)
     return 1;  // handled: libtiff prints nothing
 }
 
-// libtiff allocates a whole strip or tile at once, as big as its header says, before it reads the
-// data; this keeps one made-up header from asking for gigabytes.
-constexpr tmsize_t kMaxLibraryAllocation = 256 << 20;
+// libtiff allocates a whole strip or tile at once, as big as its header says, and clears it before
+// it reads the data; so does this reader with the band it asks for. Both are held to what the file
+// can fill: a thousand bytes a byte of file, about what deflate packs a flat strip into and far more
+// than any photo, and a floor that pictures of a single strip of up to 16 megapixels stay within
+// whatever they hold. A few hundred bytes that declare 8000 x 8000 in one strip would cost 450 MB.
+constexpr tmsize_t kAllocationFloor = 64 << 20;
+constexpr tmsize_t kAllocationPerFileByte = 1024;
+
+tmsize_t largestAllocation(std::size_t fileSize)
+{
+    return std::max(kAllocationFloor, static_cast<tmsize_t>(fileSize) * kAllocationPerFileByte);
+}
 
 struct OptionsDeleter {
     void operator()(TIFFOpenOptions* options) const { TIFFOpenOptionsFree(options); }
@@ -78,7 +87,7 @@ public:
     {
         const std::unique_ptr<TIFFOpenOptions, OptionsDeleter> options(TIFFOpenOptionsAlloc());
         if (!options) return false;
-        TIFFOpenOptionsSetMaxSingleMemAlloc(options.get(), kMaxLibraryAllocation);
+        TIFFOpenOptionsSetMaxSingleMemAlloc(options.get(), largestAllocation(input_.size()));
         TIFFOpenOptionsSetErrorHandlerExtR(options.get(), quietly, nullptr);
         TIFFOpenOptionsSetWarningHandlerExtR(options.get(), quietly, nullptr);
         // "m": no memory mapping, our procedures read from the bytes already in memory.
@@ -116,7 +125,7 @@ public:
         if (orientation == ORIENTATION_BOTRIGHT || orientation == ORIENTATION_BOTLEFT ||
             orientation == ORIENTATION_LEFTBOT || orientation == ORIENTATION_RIGHTBOT)
             band_ = height_;
-        return static_cast<std::int64_t>(width_) * band_ * 4 <= kMaxLibraryAllocation;
+        return static_cast<std::int64_t>(width_) * band_ * 4 <= largestAllocation(input_.size());
     }
 
     bool next(std::uint8_t* bgra) override

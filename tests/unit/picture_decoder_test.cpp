@@ -576,6 +576,27 @@ TEST(PictureDecoderTiff, LayoutsComeOutAsBgra)
     }
 }
 
+// libtiff allocates and clears a strip whole before reading it, and the reader the band it asks
+// for: what a file declares must be within what it could fill. Up to 16 megapixels a strip any
+// picture can.
+TEST(PictureDecoderTiff, StripsAreHeldToWhatTheFileCanFill)
+{
+    const std::vector<Buffer> grey(4000, Buffer(4000 * 3, 0x80));
+    const Buffer flat = encodeTiff(
+        {.width = 4000, .height = 4000, .compression = COMPRESSION_ADOBE_DEFLATE, .rowsPerStrip = 4000, .rows = grey});
+    const Image shown = codecs::decodePreview(flat, 192, 120);
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(pixel(shown, 100, 60), (Colour{0x80, 0x80, 0x80, 255}));
+
+    const Buffer small = encodeTiff({.width = 8,
+                                     .height = 8,
+                                     .compression = COMPRESSION_ADOBE_DEFLATE,
+                                     .rowsPerStrip = 8,
+                                     .rows = std::vector<Buffer>(8, Buffer(8 * 3, 0x80))});
+    ASSERT_FALSE(wholePicture(small).empty());
+    EXPECT_TRUE(codecs::decodePreview(withTiffSize(small, 8000, 8000, 8000), 192, 120).empty());
+}
+
 TEST(PictureDecoderBmp, ChannelsOfOtherWidthsAreRoundedTo8Bits)
 {
     const auto bytesOf = [](std::uint32_t pixel) {
@@ -706,7 +727,14 @@ TEST(PictureDecoderBmp, BrokenFilesAreEmpty)
                   .compression = kBiRle8,
                   .palette = "R",
                   .pixels = {0, 2, 1}})},
-        // Run-length data can be tiny and still claim a huge picture; the bound must hold there too.
+        // Run-length data can be tiny and still claim a huge picture; the bounds must hold there too.
+        {"RLE8 wider than the side bound",
+         makeBmp({.width = 100'001,
+                  .height = 1,
+                  .bitsPerPixel = 8,
+                  .compression = kBiRle8,
+                  .palette = "R",
+                  .pixels = {0, 1}})},
         {"RLE8 over the pixel bound",
          makeBmp({.width = 10001,
                   .height = 10000,

@@ -644,6 +644,28 @@ inline Buffer encodeTiff(const TiffSource& source)
     return out.bytes;
 }
 
+// Puts a new size and strip height into the first directory of a little-endian TIFF, leaving the
+// strips as they are, so that only the header lies.
+inline Buffer withTiffSize(Buffer tiff, std::uint16_t width, std::uint16_t height, std::uint16_t rowsPerStrip)
+{
+    const auto le16 = [&](std::size_t at) { return static_cast<std::uint32_t>(tiff[at] | tiff[at + 1] << 8); };
+    const std::size_t directory = le16(4) | le16(6) << 16;
+    for (std::uint32_t i = 0; i < le16(directory); ++i) {
+        const std::size_t entry = directory + 2 + 12 * i;
+        const std::uint32_t tag = le16(entry);
+        const std::uint32_t value = tag == TIFFTAG_IMAGEWIDTH     ? width
+                                    : tag == TIFFTAG_IMAGELENGTH  ? height
+                                    : tag == TIFFTAG_ROWSPERSTRIP ? rowsPerStrip
+                                                                  : 0;
+        if (value == 0) continue;
+        if (le16(entry + 2) == TIFF_SHORT)
+            put16(tiff, entry + 8, value);
+        else
+            put32(tiff, entry + 8, value);
+    }
+    return tiff;
+}
+
 struct Sample {
     const char* name;
     Buffer bytes;
