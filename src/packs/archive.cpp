@@ -11,6 +11,7 @@ namespace {
 constexpr std::uint8_t kLocalHeader[] = {'P', 'K', 3, 4};
 // Entries are unpacked whole in memory; a bigger one is no pack of ours.
 constexpr uLong kLargestEntry = 256u << 20;
+constexpr std::size_t kPieceSize = 1 << 20;
 
 // minizip reads the archive through these, straight from the bytes in memory.
 codecs::MemoryReader& readerOf(voidpf stream)
@@ -82,13 +83,22 @@ bool entryName(unzFile zip, const unz_file_info& info, Text& name)
     return true;
 }
 
+// The entry is read a piece at a time, so that the memory it takes follows the data that arrives,
+// not the size its header declares: a few bytes can declare 256 MB.
 bool readEntry(unzFile zip, uLong size, Bytes& content)
 {
     if (size > kLargestEntry || unzOpenCurrentFile(zip) != UNZ_OK) return false;
-    content.assign(size, 0);
-    const int read = size == 0 ? 0 : unzReadCurrentFile(zip, content.data(), static_cast<unsigned>(size));
+    content.clear();
+    bool whole = true;
+    while (whole && content.size() < size) {
+        const std::size_t had = content.size();
+        content.resize(had + std::min<std::size_t>(kPieceSize, size - had));
+        const int read = unzReadCurrentFile(zip, content.data() + had, static_cast<unsigned>(content.size() - had));
+        whole = read > 0;
+        content.resize(had + static_cast<std::size_t>(std::max(read, 0)));
+    }
     std::uint8_t extra;
-    const bool whole = read == static_cast<int>(size) && unzReadCurrentFile(zip, &extra, 1) == 0;
+    whole = whole && unzReadCurrentFile(zip, &extra, 1) == 0;
     // Closing checks the CRC now that every byte has been read.
     return unzCloseCurrentFile(zip) == UNZ_OK && whole;
 }
