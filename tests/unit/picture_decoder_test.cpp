@@ -577,13 +577,13 @@ TEST(PictureDecoderTiff, LayoutsComeOutAsBgra)
 }
 
 // libtiff allocates and clears a strip whole before reading it, and the reader the band it asks
-// for: what a file declares must be within what it could fill. Up to 16 megapixels a strip any
-// picture can.
+// for: what a file declares must be within what it could fill. A flat picture of one strip packs
+// so tight that only the floor lets it through: 2500 x 2500 fits in 20 kB.
 TEST(PictureDecoderTiff, StripsAreHeldToWhatTheFileCanFill)
 {
-    const std::vector<Buffer> grey(4000, Buffer(4000 * 3, 0x80));
+    const std::vector<Buffer> grey(2500, Buffer(2500 * 3, 0x80));
     const Buffer flat = encodeTiff(
-        {.width = 4000, .height = 4000, .compression = COMPRESSION_ADOBE_DEFLATE, .rowsPerStrip = 4000, .rows = grey});
+        {.width = 2500, .height = 2500, .compression = COMPRESSION_ADOBE_DEFLATE, .rowsPerStrip = 2500, .rows = grey});
     const Image shown = codecs::decodePreview(flat, 192, 120);
     ASSERT_FALSE(shown.empty());
     EXPECT_EQ(pixel(shown, 100, 60), (Colour{0x80, 0x80, 0x80, 255}));
