@@ -154,50 +154,62 @@ std::string sizeText(const Decoded& size)
     return std::to_string(size.width) + " x " + std::to_string(size.height);
 }
 
-// Every case on one picture, and the table of them beside djpeg's full decode.
-void measurePicture(const std::string& title, const std::string& path, int runs)
+// Every case on one picture, and the table of them beside djpeg's full decode. What decoding
+// itself adds to the memory is the peak less that of the same process without the decoding: for our
+// cases the one that only reads the file, for djpeg a run on a picture of 8 x 8 pixels.
+void measurePicture(const std::string& title, const std::string& path, const std::string& tiny, int runs)
 {
     const Result reading = measure("reading", path, runs);
     const Result box = measure("box", path, runs);
     const Result rows = measure("rows", path, runs);
     const Result libjpeg = measure("libjpeg", path, runs);
-    const auto tool = [&](std::vector<std::string> command) {
-        command.push_back(path);
+    const auto tool = [&](std::vector<std::string> command, const std::string& picture) {
+        command.push_back(picture);
         const SpawnedRuns spawned = runSpawnedRepeatedly(command, runs);
         return Result{{}, spawned.peakMib, spawned.medianMs, spawned.minMs};
     };
-    const Result djpeg = tool({"djpeg", "-outfile", "/dev/null"});
-    const Result djpegEighth = tool({"djpeg", "-scale", "1/8", "-outfile", "/dev/null"});
+    const Result djpeg = tool({"djpeg", "-outfile", "/dev/null"}, path);
+    const Result djpegEighth = tool({"djpeg", "-scale", "1/8", "-outfile", "/dev/null"}, path);
+    const double djpegIdleMib = tool({"djpeg", "-outfile", "/dev/null"}, tiny).peakMib;
 
     std::printf("\n%s: %s (%.1f MB), %d runs per case, each case in a fresh process\n",
                 title.c_str(),
                 path.c_str(),
                 std::filesystem::file_size(path) / 1e6,
                 runs);
-    std::printf("%-36s %-13s %10s %10s %10s %10s %9s\n",
+    std::printf("%-36s %-13s %10s %10s %10s %10s %10s %9s\n",
                 "case",
                 "output",
                 "median ms",
                 "min ms",
                 "peak MiB",
+                "added MiB",
                 "time/djpeg",
                 "mem/djpeg");
-    const auto row = [&](const char* name, const std::string& output, const Result& r) {
-        std::printf("%-36s %-13s %10.1f %10.1f %10.1f %9.2fx %8.2fx\n",
+    // djpeg decodes a baseline picture a few rows at a time, in less than the resolution of the peak:
+    // a ratio to that would mean nothing.
+    const double djpegAdded = djpeg.peakMib - djpegIdleMib;
+    const auto row = [&](const char* name, const std::string& output, const Result& r, double idleMib) {
+        const double added = r.peakMib - idleMib;
+        std::printf("%-36s %-13s %10.1f %10.1f %10.1f %10.1f %9.2fx ",
                     name,
                     output.c_str(),
                     r.medianMs,
                     r.minMs,
                     r.peakMib,
-                    r.medianMs / djpeg.medianMs,
-                    r.peakMib / djpeg.peakMib);
+                    added,
+                    r.medianMs / djpeg.medianMs);
+        if (djpegAdded >= 1)
+            std::printf("%8.2fx\n", added / djpegAdded);
+        else
+            std::printf("%9s\n", "-");
     };
     std::printf("%-36s %-13s %10s %10s %10.1f\n", "only reading the file", "-", "-", "-", reading.peakMib);
-    row("decodePreview, 192 x 120 exactly", sizeText(box.size), box);
-    row("openPictureRows, every row", sizeText(rows.size), rows);
-    row("libjpeg full decode into one buffer", sizeText(libjpeg.size), libjpeg);
-    row("djpeg, full size", "-", djpeg);
-    row("djpeg -scale 1/8", "-", djpegEighth);
+    row("decodePreview, 192 x 120 exactly", sizeText(box.size), box, reading.peakMib);
+    row("openPictureRows, every row", sizeText(rows.size), rows, reading.peakMib);
+    row("libjpeg full decode into one buffer", sizeText(libjpeg.size), libjpeg, reading.peakMib);
+    row("djpeg, full size", "-", djpeg, djpegIdleMib);
+    row("djpeg -scale 1/8", "-", djpegEighth, djpegIdleMib);
 }
 
 }  // namespace
@@ -205,6 +217,11 @@ void measurePicture(const std::string& title, const std::string& path, int runs)
 int main(int argc, char** argv)
 {
     if (argc == 5 && std::strcmp(argv[1], "--case") == 0) return runCase(argv[2], argv[3], std::atoi(argv[4]));
+    if (argc == 5 && std::strcmp(argv[1], "--make") == 0) {
+        const int side = std::atoi(argv[3]);
+        writePhoto(argv[2], side * 3 / 2, side, std::strcmp(argv[4], "progressive") == 0);
+        return 0;
+    }
 
     const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 7;
     std::printf("times and peaks of our cases are the decoding alone, in a process that holds the file; djpeg's are\n"
@@ -212,19 +229,28 @@ int main(int argc, char** argv)
                 LIBJPEG_TURBO_VERSION_NUMBER / 1000000,
                 LIBJPEG_TURBO_VERSION_NUMBER / 1000 % 1000,
                 LIBJPEG_TURBO_VERSION_NUMBER % 1000);
-    if (argc > 1) {
-        measurePicture("picture", argv[1], runs);
-        return 0;
-    }
     const std::string stem =
         (std::filesystem::temp_directory_path() / ("jingx-bench-photo-" + std::to_string(getpid()))).string();
-    for (const bool progressive : {false, true}) {
-        const std::string path = stem + (progressive ? "-progressive.jpg" : ".jpg");
-        std::printf("making a 6000 x 4000 photo-like %s JPEG, quality 90 ...\n",
-                    progressive ? "progressive" : "baseline");
-        writePhoto(path, 6000, 4000, progressive);
-        measurePicture(progressive ? "progressive photo" : "baseline photo", path, runs);
-        std::filesystem::remove(path);
+    // Made in a process of their own: a progressive encoder holds the whole picture, and a spawned
+    // process starts out with the peak of the one that spawned it.
+    const auto make = [](const std::string& path, int height, bool progressive) {
+        runSpawned(
+            {"/proc/self/exe", "--make", path, std::to_string(height), progressive ? "progressive" : "baseline"});
+    };
+    const std::string tiny = stem + "-tiny.jpg";
+    make(tiny, 8, false);
+    if (argc > 1) {
+        measurePicture("picture", argv[1], tiny, runs);
+    } else {
+        for (const bool progressive : {false, true}) {
+            const std::string path = stem + (progressive ? "-progressive.jpg" : ".jpg");
+            std::printf("making a 6000 x 4000 photo-like %s JPEG, quality 90 ...\n",
+                        progressive ? "progressive" : "baseline");
+            make(path, 4000, progressive);
+            measurePicture(progressive ? "progressive photo" : "baseline photo", path, tiny, runs);
+            std::filesystem::remove(path);
+        }
     }
+    std::filesystem::remove(tiny);
     return 0;
 }
