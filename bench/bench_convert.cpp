@@ -6,13 +6,9 @@
 //   bench_convert [picture.jpg] [runs]
 //
 // Without a picture, a 6000 x 4000 photo-like JPEG (quality 90) is made in the temporary folder.
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -25,11 +21,10 @@
 #include "fakes/fake_clock.h"
 #include "photo.h"
 #include "platform/posix/posix_files.h"
+#include "spawned.h"
 #include "wallpaper/bmp_file.h"
 
 using wallpaper::convertPictureToBmp;
-
-extern char** environ;
 
 namespace fs = std::filesystem;
 
@@ -41,47 +36,6 @@ int convertHere(const char* folder)
     posix::PosixFiles files(folder);
     FakeClock clock;  // nothing holds a file here, so nothing waits
     return convertPictureToBmp(files, clock, "T:\\photo.jpg", "T:\\ours.bmp") == 1 ? 0 : 1;
-}
-
-struct Run {
-    double ms;
-    double peakMib;
-};
-
-Run runOnce(const std::vector<std::string>& command)
-{
-    std::vector<char*> argv;
-    for (const std::string& word : command) argv.push_back(const_cast<char*>(word.c_str()));
-    argv.push_back(nullptr);
-    const auto start = std::chrono::steady_clock::now();
-    pid_t child = 0;
-    if (posix_spawnp(&child, argv[0], nullptr, nullptr, argv.data(), environ) != 0) {
-        std::perror(argv[0]);
-        std::exit(1);
-    }
-    int status = 0;
-    rusage usage{};
-    wait4(child, &status, 0, &usage);
-    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        std::fprintf(stderr, "%s failed\n", argv[0]);
-        std::exit(1);
-    }
-    return {ms, usage.ru_maxrss / 1024.0};
-}
-
-struct Result {
-    double medianMs, minMs, peakMib;
-};
-
-Result measure(const std::vector<std::string>& command, int runs)
-{
-    std::vector<Run> all;
-    for (int i = 0; i < runs; ++i) all.push_back(runOnce(command));
-    std::sort(all.begin(), all.end(), [](const Run& a, const Run& b) { return a.ms < b.ms; });
-    double peak = 0;
-    for (const Run& run : all) peak = std::max(peak, run.peakMib);
-    return {all[all.size() / 2].ms, all.front().ms, peak};
 }
 
 std::vector<char> pixelsOf(const fs::path& bmp)
@@ -113,10 +67,11 @@ int main(int argc, char** argv)
     const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
     const std::string self = fs::canonical("/proc/self/exe").string();
 
-    const Result ours = measure({self, "--convert", folder.string()}, runs);
-    const Result djpeg = measure({"djpeg", "-bmp", "-outfile", (drive / "djpeg.bmp").string(), photo.string()}, runs);
-    const Result magick =
-        measure({"/usr/bin/convert", photo.string(), "bmp3:" + (drive / "magick.bmp").string()}, runs);
+    const SpawnedRuns ours = runSpawnedRepeatedly({self, "--convert", folder.string()}, runs);
+    const SpawnedRuns djpeg =
+        runSpawnedRepeatedly({"djpeg", "-bmp", "-outfile", (drive / "djpeg.bmp").string(), photo.string()}, runs);
+    const SpawnedRuns magick =
+        runSpawnedRepeatedly({"/usr/bin/convert", photo.string(), "bmp3:" + (drive / "magick.bmp").string()}, runs);
     const bool same = pixelsOf(drive / "ours.bmp") == pixelsOf(drive / "djpeg.bmp");
 
     std::printf("\npicture: %s (%.1f MB), %d runs each, every run a fresh process\n",
@@ -124,7 +79,7 @@ int main(int argc, char** argv)
                 fs::file_size(photo) / 1e6,
                 runs);
     std::printf("%-32s %10s %10s %10s %9s %9s\n", "tool", "median ms", "min ms", "peak MiB", "time/djpeg", "mem/djpeg");
-    const auto row = [&](const char* name, const Result& r) {
+    const auto row = [&](const char* name, const SpawnedRuns& r) {
         std::printf("%-32s %10.1f %10.1f %10.1f %8.2fx %8.2fx\n",
                     name,
                     r.medianMs,

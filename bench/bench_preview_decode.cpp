@@ -1,14 +1,15 @@
 // What a camera photo costs the program: its preview at the box's size (decodePreview) and the rows
-// a conversion reads (openPictureRows), against a plain full decode through libjpeg as the
-// reference, all in one run on the same file. Each case runs in a process of its own, spawned
-// afresh rather than forked, so that its peak resident memory (VmHWM) is its own: the mark never
-// goes down within a process, and a forked child would start out with the parent's pages.
+// a conversion reads (openPictureRows), beside djpeg decoding the same file, and beside a plain
+// full decode through libjpeg in a program of its own, all in one run. A progressive photo, which
+// any decoder holds whole as coefficients, is measured as well as a baseline one. Each case runs in
+// a process of its own, spawned afresh rather than forked, so that its peak resident memory is its
+// own: the mark never goes down within a process, and a forked child would start out with the
+// parent's pages.
 //
 //   bench_preview_decode [picture.jpg] [runs]
 //
-// Without a picture, a 6000 x 4000 photo-like JPEG (quality 90) is made in the temporary folder.
-#include <spawn.h>
-#include <sys/wait.h>
+// Without a picture, two 6000 x 4000 photo-like JPEGs (quality 90), baseline and progressive, are
+// made in the temporary folder.
 #include <unistd.h>
 
 #include <algorithm>
@@ -26,18 +27,17 @@
 
 #include <jpeglib.h>
 
-#include "photo.h"
 #include "codecs/picture_decoder.h"
 #include "codecs/picture_rows.h"
-
-extern char** environ;
+#include "photo.h"
+#include "spawned.h"
 
 namespace {
 
 constexpr int kBoxWidth = 192;  // the preview boxes of the main window
 constexpr int kBoxHeight = 120;
 
-// Sized up front, so that the baseline's peak is the file's bytes once and not a growing copy.
+// Sized up front, so that the reading case's peak is the file's bytes once and not a growing copy.
 std::vector<std::uint8_t> readWhole(const std::string& path)
 {
     std::vector<std::uint8_t> bytes(std::filesystem::file_size(path));
@@ -104,7 +104,7 @@ int runCase(const std::string& name, const std::string& path, int runs)
     const std::vector<std::uint8_t> bytes = readWhole(path);
     std::vector<double> times;
     Decoded decoded;
-    for (int run = 0; run < runs && name != "baseline"; ++run) {
+    for (int run = 0; run < runs && name != "reading"; ++run) {
         const auto start = std::chrono::steady_clock::now();
         if (name == "libjpeg") {
             decoded = libjpegFullDecode(bytes);
@@ -131,38 +131,9 @@ struct Result {
     double minMs = 0;
 };
 
-Result measure(const char* self, const std::string& name, const std::string& path, int runs)
+Result measure(const std::string& name, const std::string& path, int runs)
 {
-    int pipeEnds[2];
-    if (pipe(pipeEnds) != 0) {
-        std::perror("pipe");
-        std::exit(1);
-    }
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
-    const std::string runsText = std::to_string(runs);
-    const char* argv[] = {self, "--case", name.c_str(), path.c_str(), runsText.c_str(), nullptr};
-    pid_t child = 0;
-    if (posix_spawn(&child, "/proc/self/exe", &actions, nullptr, const_cast<char* const*>(argv), environ) != 0) {
-        std::perror("posix_spawn");
-        std::exit(1);
-    }
-    posix_spawn_file_actions_destroy(&actions);
-    close(pipeEnds[1]);
-    std::string output;
-    char buffer[4096];
-    for (ssize_t n; (n = read(pipeEnds[0], buffer, sizeof buffer)) > 0;)
-        output.append(buffer, static_cast<std::size_t>(n));
-    close(pipeEnds[0]);
-    int status = 0;
-    waitpid(child, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        std::fprintf(stderr, "case %s failed\n", name.c_str());
-        std::exit(1);
-    }
-
+    const std::string output = runSpawned({"/proc/self/exe", "--case", name, path, std::to_string(runs)}).output;
     Result result;
     std::istringstream in(output);
     long peakKib = 0;
@@ -183,74 +154,103 @@ std::string sizeText(const Decoded& size)
     return std::to_string(size.width) + " x " + std::to_string(size.height);
 }
 
-}  // namespace
-
-int main(int argc, char** argv)
+// Every case on one picture, and the table of them beside djpeg's full decode. What decoding
+// itself adds to the memory is the peak less that of the same process without the decoding: for our
+// cases the one that only reads the file, for djpeg a run on a picture of 8 x 8 pixels.
+void measurePicture(const std::string& title, const std::string& path, const std::string& tiny, int runs)
 {
-    if (argc == 5 && std::strcmp(argv[1], "--case") == 0) return runCase(argv[2], argv[3], std::atoi(argv[4]));
+    const Result reading = measure("reading", path, runs);
+    const Result box = measure("box", path, runs);
+    const Result rows = measure("rows", path, runs);
+    const Result libjpeg = measure("libjpeg", path, runs);
+    const auto tool = [&](std::vector<std::string> command, const std::string& picture) {
+        command.push_back(picture);
+        const SpawnedRuns spawned = runSpawnedRepeatedly(command, runs);
+        return Result{{}, spawned.peakMib, spawned.medianMs, spawned.minMs};
+    };
+    const Result djpeg = tool({"djpeg", "-outfile", "/dev/null"}, path);
+    const Result djpegEighth = tool({"djpeg", "-scale", "1/8", "-outfile", "/dev/null"}, path);
+    const double djpegIdleMib = tool({"djpeg", "-outfile", "/dev/null"}, tiny).peakMib;
 
-    std::string path = argc > 1 ? argv[1] : "";
-    const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 7;
-    const bool made = path.empty();
-    if (made) {
-        const std::string name = "jingx-bench-photo-" + std::to_string(getpid()) + ".jpg";
-        path = (std::filesystem::temp_directory_path() / name).string();
-        std::printf("making a 6000 x 4000 photo-like JPEG, quality 90 ...\n");
-        writePhoto(path, 6000, 4000);
-    }
-    const auto fileBytes = std::filesystem::file_size(path);
-
-    const Result baseline = measure(argv[0], "baseline", path, runs);
-    const Result box = measure(argv[0], "box", path, runs);
-    const Result rows = measure(argv[0], "rows", path, runs);
-    const Result reference = measure(argv[0], "libjpeg", path, runs);
-    if (made) std::filesystem::remove(path);
-
-    std::printf("\npicture: %s (%.1f MB), %d runs per case, each case in a fresh process\n",
-                made ? "made" : path.c_str(),
-                fileBytes / 1e6,
+    std::printf("\n%s: %s (%.1f MB), %d runs per case, each case in a fresh process\n",
+                title.c_str(),
+                path.c_str(),
+                std::filesystem::file_size(path) / 1e6,
                 runs);
-    std::printf("reference: plain libjpeg-turbo %d.%d.%d (libjpeg %d API) full decode to RGB, default settings, all\n"
-                "rows in one buffer\n",
-                LIBJPEG_TURBO_VERSION_NUMBER / 1000000,
-                LIBJPEG_TURBO_VERSION_NUMBER / 1000 % 1000,
-                LIBJPEG_TURBO_VERSION_NUMBER % 1000,
-                JPEG_LIB_VERSION / 10);
-    std::printf("peak memory is VmHWM of the case's process; \"added\" is that minus the baseline process, which only\n"
-                "reads the file\n\n");
-    std::printf("%-34s %-13s %10s %10s %10s %10s %9s %9s\n",
+    std::printf("%-36s %-13s %10s %10s %10s %10s %10s %9s\n",
                 "case",
                 "output",
                 "median ms",
                 "min ms",
                 "peak MiB",
                 "added MiB",
-                "time/ref",
-                "mem/ref");
-    std::printf("%-34s %-13s %10s %10s %10.1f %10s %9s %9s\n",
-                "baseline: read the file only",
-                "-",
-                "-",
-                "-",
-                baseline.peakMib,
-                "-",
-                "-",
-                "-");
-    const double referenceAdded = reference.peakMib - baseline.peakMib;
-    const auto row = [&](const char* name, const Result& r) {
-        const double added = r.peakMib - baseline.peakMib;
-        std::printf("%-34s %-13s %10.1f %10.1f %10.1f %10.1f %8.2fx %8.2fx\n",
+                "time/djpeg",
+                "mem/djpeg");
+    // djpeg decodes a baseline picture a few rows at a time, in less than the resolution of the peak:
+    // a ratio to that would mean nothing.
+    const double djpegAdded = djpeg.peakMib - djpegIdleMib;
+    const auto row = [&](const char* name, const std::string& output, const Result& r, double idleMib) {
+        const double added = r.peakMib - idleMib;
+        std::printf("%-36s %-13s %10.1f %10.1f %10.1f %10.1f %9.2fx ",
                     name,
-                    sizeText(r.size).c_str(),
+                    output.c_str(),
                     r.medianMs,
                     r.minMs,
                     r.peakMib,
                     added,
-                    r.medianMs / reference.medianMs,
-                    added / referenceAdded);
+                    r.medianMs / djpeg.medianMs);
+        if (djpegAdded >= 1)
+            std::printf("%8.2fx\n", added / djpegAdded);
+        else
+            std::printf("%9s\n", "-");
     };
-    row("decodePreview, 192 x 120 exactly", box);
-    row("openPictureRows, every row", rows);
-    row("reference: libjpeg full decode", reference);
+    std::printf("%-36s %-13s %10s %10s %10.1f\n", "only reading the file", "-", "-", "-", reading.peakMib);
+    row("decodePreview, 192 x 120 exactly", sizeText(box.size), box, reading.peakMib);
+    row("openPictureRows, every row", sizeText(rows.size), rows, reading.peakMib);
+    row("libjpeg full decode into one buffer", sizeText(libjpeg.size), libjpeg, reading.peakMib);
+    row("djpeg, full size", "-", djpeg, djpegIdleMib);
+    row("djpeg -scale 1/8", "-", djpegEighth, djpegIdleMib);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc == 5 && std::strcmp(argv[1], "--case") == 0) return runCase(argv[2], argv[3], std::atoi(argv[4]));
+    if (argc == 5 && std::strcmp(argv[1], "--make") == 0) {
+        const int side = std::atoi(argv[3]);
+        writePhoto(argv[2], side * 3 / 2, side, std::strcmp(argv[4], "progressive") == 0);
+        return 0;
+    }
+
+    const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 7;
+    std::printf("times and peaks of our cases are the decoding alone, in a process that holds the file; djpeg's are\n"
+                "whole runs of the tool, from spawn to exit. The reference decoders are libjpeg-turbo %d.%d.%d.\n",
+                LIBJPEG_TURBO_VERSION_NUMBER / 1000000,
+                LIBJPEG_TURBO_VERSION_NUMBER / 1000 % 1000,
+                LIBJPEG_TURBO_VERSION_NUMBER % 1000);
+    const std::string stem =
+        (std::filesystem::temp_directory_path() / ("jingx-bench-photo-" + std::to_string(getpid()))).string();
+    // Made in a process of their own: a progressive encoder holds the whole picture, and a spawned
+    // process starts out with the peak of the one that spawned it.
+    const auto make = [](const std::string& path, int height, bool progressive) {
+        runSpawned(
+            {"/proc/self/exe", "--make", path, std::to_string(height), progressive ? "progressive" : "baseline"});
+    };
+    const std::string tiny = stem + "-tiny.jpg";
+    make(tiny, 8, false);
+    if (argc > 1) {
+        measurePicture("picture", argv[1], tiny, runs);
+    } else {
+        for (const bool progressive : {false, true}) {
+            const std::string path = stem + (progressive ? "-progressive.jpg" : ".jpg");
+            std::printf("making a 6000 x 4000 photo-like %s JPEG, quality 90 ...\n",
+                        progressive ? "progressive" : "baseline");
+            make(path, 4000, progressive);
+            measurePicture(progressive ? "progressive photo" : "baseline photo", path, tiny, runs);
+            std::filesystem::remove(path);
+        }
+    }
+    std::filesystem::remove(tiny);
     return 0;
 }

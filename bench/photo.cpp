@@ -11,7 +11,7 @@
 
 // Smooth light over the frame, some hard edges, and sensor-like noise: close to what a camera
 // gives a JPEG encoder, near 3 bits a pixel at quality 90, unlike a flat test card.
-void writePhoto(const std::string& path, int width, int height)
+void writePhoto(const std::string& path, int width, int height, bool progressive)
 {
     jpeg_compress_struct encoder{};
     jpeg_error_mgr errors{};
@@ -29,6 +29,7 @@ void writePhoto(const std::string& path, int width, int height)
     encoder.in_color_space = JCS_RGB;
     jpeg_set_defaults(&encoder);
     jpeg_set_quality(&encoder, 90, TRUE);
+    if (progressive) jpeg_simple_progression(&encoder);
     jpeg_start_compress(&encoder, TRUE);
 
     std::uint32_t noise = 12345;

@@ -3,5 +3,5 @@
 
 #include <string>
 
-// Writes a baseline JPEG of that size at quality 90.
-void writePhoto(const std::string& path, int width, int height);
+// Writes a JPEG of that size at quality 90, baseline or progressive.
+void writePhoto(const std::string& path, int width, int height, bool progressive = false);

@@ -353,14 +353,6 @@ private:
     std::int64_t row_ = 0;
 };
 
-template <typename Rows>
-std::unique_ptr<RowSource> started(ByteSpan bytes, const Layout& layout)
-{
-    auto rows = std::make_unique<Rows>(bytes, layout);
-    if (!rows->start()) return nullptr;
-    return rows;
-}
-
 }  // namespace
 
 std::unique_ptr<RowSource> openBmp(ByteSpan bytes)

@@ -1,29 +1,26 @@
-// The first frame of a GIF through giflib's record-level reader, placed on the logical screen.
+// The first frame of a GIF, placed on the logical screen. giflib's record-level reader takes the
+// screen and the extensions up to the frame; the frame itself, its descriptor, colours and LZW
+// data, is read here, so that frames of any code size giflib would refuse are shown as well.
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #include <gif_lib.h>
 
+#include "codecs/gif_lzw.h"
+#include "codecs/memory_reader.h"
 #include "codecs/readers.h"
 
 namespace codecs::detail {
 
 namespace {
 
-struct Input {
-    ByteSpan bytes;
-    std::size_t at = 0;
-};
-
 // giflib treats a short count as a read error, which is how a file cut short ends the decoding.
 int readFromMemory(GifFileType* gif, GifByteType* to, int count)
 {
-    Input& input = *static_cast<Input*>(gif->UserData);
-    const std::size_t n = std::min(static_cast<std::size_t>(std::max(count, 0)), input.bytes.size() - input.at);
-    std::memcpy(to, input.bytes.data() + input.at, n);
-    input.at += n;
-    return static_cast<int>(n);
+    return static_cast<int>(
+        static_cast<MemoryReader*>(gif->UserData)->read(to, static_cast<std::size_t>(std::max(count, 0))));
 }
 
 // Reads up to the first image descriptor, keeping the transparent colour of the graphic control
@@ -34,7 +31,7 @@ bool findFirstFrame(GifFileType* gif, int& transparentIndex)
     for (;;) {
         GifRecordType type = UNDEFINED_RECORD_TYPE;
         if (DGifGetRecordType(gif, &type) == GIF_ERROR) return false;
-        if (type == IMAGE_DESC_RECORD_TYPE) return DGifGetImageDesc(gif) != GIF_ERROR;
+        if (type == IMAGE_DESC_RECORD_TYPE) return true;
         if (type != EXTENSION_RECORD_TYPE) return false;
         int code = 0;
         GifByteType* block = nullptr;
@@ -65,6 +62,11 @@ std::vector<int> interlacedPlaces(int height)
     return places;
 }
 
+int le16(const std::uint8_t* p)
+{
+    return p[0] | p[1] << 8;
+}
+
 class GifRows final : public RowSource {
 public:
     explicit GifRows(ByteSpan bytes) : input_{bytes} {}
@@ -78,21 +80,19 @@ public:
     {
         int error = 0;
         gif_ = DGifOpen(&input_, readFromMemory, &error);
-        if (!gif_ || !findFirstFrame(gif_, transparentIndex_)) return false;
-        const GifImageDesc& frame = gif_->Image;
-        colours_ = frame.ColorMap ? frame.ColorMap : gif_->SColorMap;
-        if (!colours_ || !colours_->Colors || !fitsBound(frame.Width, frame.Height)) return false;
+        if (!gif_ || !findFirstFrame(gif_, transparentIndex_) || !readFrameHeader()) return false;
+        if (colours_.empty() || !fitsBound(frame_.width, frame_.height)) return false;
 
         // The screen is the picture, and what of the frame lies outside it is cut off, as other
         // viewers do. A screen side of 0 is a writer's omission, not a request for nothing: that side
         // then reaches as far as the frame does.
-        const std::int64_t width = gif_->SWidth > 0 ? gif_->SWidth : std::int64_t{frame.Left} + frame.Width;
-        const std::int64_t height = gif_->SHeight > 0 ? gif_->SHeight : std::int64_t{frame.Top} + frame.Height;
+        const std::int64_t width = gif_->SWidth > 0 ? gif_->SWidth : std::int64_t{frame_.left} + frame_.width;
+        const std::int64_t height = gif_->SHeight > 0 ? gif_->SHeight : std::int64_t{frame_.top} + frame_.height;
         if (!fitsBound(width, height)) return false;
         width_ = static_cast<int>(width);
         height_ = static_cast<int>(height);
-        line_.resize(static_cast<std::size_t>(frame.Width));
-        if (frame.Interlace) places_ = interlacedPlaces(frame.Height);
+        line_.resize(static_cast<std::size_t>(frame_.width));
+        if (frame_.interlaced) places_ = interlacedPlaces(frame_.height);
         return true;
     }
 
@@ -101,33 +101,62 @@ public:
     bool next(std::uint8_t* bgra) override
     {
         if (failed_ || row_ >= height_) return false;
-        const GifImageDesc& frame = gif_->Image;
         for (int x = 0; x < width_; ++x) std::memcpy(bgra + x * 4, &kTransparent, 4);
-        const int frameRow = row_++ - frame.Top;
-        if (frameRow < 0 || frameRow >= frame.Height) return true;
-        const GifPixelType* line = frameLine(frameRow);
+        const int frameRow = row_++ - frame_.top;
+        if (frameRow < 0 || frameRow >= frame_.height) return true;
+        const std::uint8_t* line = frameLine(frameRow);
         if (!line) {
             failed_ = true;
             return false;
         }
-        const int from = std::max(frame.Left, 0);
-        const int to = std::min(frame.Left + frame.Width, width_);
-        for (int x = from; x < to; ++x) paint(bgra + x * 4, line[x - frame.Left]);
+        const int from = std::max(frame_.left, 0);
+        const int to = std::min(frame_.left + frame_.width, width_);
+        for (int x = from; x < to; ++x) paint(bgra + x * 4, line[x - frame_.left]);
         return true;
     }
 
 private:
+    struct Frame {
+        int left = 0, top = 0, width = 0, height = 0;
+        bool interlaced = false;
+    };
+
+    // The image descriptor that follows its separator, the frame's own colours if it has any, and
+    // the minimum code size its data starts with.
+    bool readFrameHeader()
+    {
+        std::uint8_t descriptor[9];
+        if (input_.read(descriptor, sizeof descriptor) != sizeof descriptor) return false;
+        const std::uint8_t flags = descriptor[8];
+        frame_ = {
+            le16(descriptor), le16(descriptor + 2), le16(descriptor + 4), le16(descriptor + 6), (flags & 0x40) != 0};
+        if (flags & 0x80) {
+            std::uint8_t rgb[256 * 3];
+            const std::size_t count = std::size_t{2} << (flags & 7);
+            if (input_.read(rgb, count * 3) != count * 3) return false;
+            for (std::size_t i = 0; i < count; ++i)
+                colours_.push_back({rgb[3 * i + 2], rgb[3 * i + 1], rgb[3 * i], 255});
+        } else if (gif_->SColorMap) {
+            const ColorMapObject& global = *gif_->SColorMap;
+            for (int i = 0; i < global.ColorCount; ++i)
+                colours_.push_back({global.Colors[i].Blue, global.Colors[i].Green, global.Colors[i].Red, 255});
+        }
+        std::uint8_t minimumCodeSize = 0;
+        if (input_.read(&minimumCodeSize, 1) != 1 || minimumCodeSize > LzwReader::kLargestMinimumCodeSize) return false;
+        pixels_.emplace(input_, minimumCodeSize);
+        return true;
+    }
+
     // The frame's rows come in the order they are asked for, except for an interlaced frame, which
     // is read whole the first time (one byte a pixel, growing with the data read).
-    const GifPixelType* frameLine(int frameRow)
+    const std::uint8_t* frameLine(int frameRow)
     {
-        const int width = gif_->Image.Width;
-        if (places_.empty()) return DGifGetLine(gif_, line_.data(), width) == GIF_ERROR ? nullptr : line_.data();
-        const auto rowBytes = static_cast<std::size_t>(width);
+        const auto rowBytes = static_cast<std::size_t>(frame_.width);
+        if (places_.empty()) return pixels_->read(line_.data(), rowBytes) ? line_.data() : nullptr;
         if (stored_.empty()) {
             for (std::size_t read = 0; read < places_.size(); ++read) {
                 stored_.resize((read + 1) * rowBytes);
-                if (DGifGetLine(gif_, stored_.data() + read * rowBytes, width) == GIF_ERROR) return nullptr;
+                if (!pixels_->read(stored_.data() + read * rowBytes, rowBytes)) return nullptr;
             }
         }
         return stored_.data() + static_cast<std::size_t>(places_[static_cast<std::size_t>(frameRow)]) * rowBytes;
@@ -136,21 +165,20 @@ private:
     void paint(std::uint8_t* out, int index) const
     {
         if (index == transparentIndex_) return;
-        // An index past the end of the colour map has no colour; it shows black.
-        const GifColorType colour = index < colours_->ColorCount ? colours_->Colors[index] : GifColorType{0, 0, 0};
-        out[0] = colour.Blue;
-        out[1] = colour.Green;
-        out[2] = colour.Red;
-        out[3] = 255;
+        // An index past the end of the colour table has no colour; it shows black.
+        const Bgra colour = static_cast<std::size_t>(index) < colours_.size() ? colours_[index] : Bgra{0, 0, 0, 255};
+        std::memcpy(out, &colour, 4);
     }
 
-    Input input_;
+    MemoryReader input_;
     GifFileType* gif_ = nullptr;
-    const ColorMapObject* colours_ = nullptr;
     int transparentIndex_ = NO_TRANSPARENT_COLOR;
-    std::vector<GifPixelType> line_;
+    Frame frame_;
+    std::vector<Bgra> colours_;
+    std::optional<LzwReader> pixels_;
+    std::vector<std::uint8_t> line_;
     std::vector<int> places_;  // empty unless interlaced
-    std::vector<GifPixelType> stored_;
+    std::vector<std::uint8_t> stored_;
     int row_ = 0;
     bool failed_ = false;
 };
@@ -159,9 +187,7 @@ private:
 
 std::unique_ptr<RowSource> openGif(ByteSpan bytes)
 {
-    auto rows = std::make_unique<GifRows>(bytes);
-    if (!rows->start()) return nullptr;
-    return rows;
+    return started<GifRows>(bytes);
 }
 
 }  // namespace codecs::detail

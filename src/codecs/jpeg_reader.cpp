@@ -61,10 +61,12 @@ void onProgress(j_common_ptr codec)
     if (progress->work > kMaxBlockScans || progress->scan > kMaxScans) codec->err->error_exit(codec);
 }
 
-// A progressive or multi-scan file keeps every coefficient of the picture at full size (128 bytes
-// a block), however small the output; past this libjpeg gives up, as it has no backing store. A
-// 24-megapixel progressive photo needs about 70 MB.
-constexpr long kMaxCodecMemory = 256L << 20;
+// A progressive or multi-scan file keeps every coefficient of the picture at full size, 128 bytes
+// a block, however small the output: 290 MB for an 8000 x 6000 photo with full-resolution colour.
+// What bounds that memory is what the file holds (coefficientsAffordable); libjpeg's own limit is
+// set to what the largest picture admitted there needs, four full-size components of
+// kMaxPicturePixels, so that it refuses none of them, whatever the environment (JPEGMEM) says.
+constexpr long kMaxCodecMemory = kMaxPicturePixels / 64 * 4 * 128 + (64L << 20);
 
 // Powers of two only: libjpeg-turbo has SIMD code for 1/2 and 1/4, and 1/8 is the DC coefficient
 // alone, while its other M/8 scalings run in plain C.
@@ -107,10 +109,11 @@ void cmykRowToBgra(std::uint8_t* row, int width)
 // indeterminate: all state lives in the members.
 class JpegRows final : public RowSource {
 public:
+    JpegRows(ByteSpan bytes, const JpegUse& use) : bytes_(bytes), use_(use) {}
     // Safe also when jpeg_create_decompress never ran or failed: it then finds no memory manager.
     ~JpegRows() override { jpeg_destroy_decompress(&decoder_); }
 
-    bool start(ByteSpan bytes, const JpegUse& use)
+    bool start()
     {
         decoder_.err = jpeg_std_error(&errors_.pub);
         errors_.pub.error_exit = onError;
@@ -121,9 +124,9 @@ public:
         decoder_.mem->max_memory_to_use = kMaxCodecMemory;
         progress_.pub.progress_monitor = onProgress;
         decoder_.progress = &progress_.pub;
-        jpeg_mem_src(&decoder_, bytes.data(), static_cast<unsigned long>(bytes.size()));
+        jpeg_mem_src(&decoder_, bytes_.data(), static_cast<unsigned long>(bytes_.size()));
         jpeg_read_header(&decoder_, TRUE);
-        if (!dataCanBeThere(bytes.size())) return false;
+        if (!coefficientsAffordable()) return false;
 
         switch (decoder_.jpeg_color_space) {
         case JCS_GRAYSCALE:
@@ -133,17 +136,17 @@ public:
             break;
         case JCS_CMYK:
         case JCS_YCCK:
-            if (use.fullSizeOnly) return false;
+            if (use_.fullSizeOnly) return false;
             decoder_.out_color_space = JCS_CMYK;
             cmyk_ = true;
             break;
         default:
             return false;
         }
-        if (use.fullSizeOnly) {
+        if (use_.fullSizeOnly) {
             jpeg_calc_output_dimensions(&decoder_);
         } else {
-            chooseScale(decoder_, use.fitWidth, use.fitHeight);
+            chooseScale(decoder_, use_.fitWidth, use_.fitHeight);
             if (!fitsBound(decoder_.output_width, decoder_.output_height)) return false;
         }
 
@@ -171,19 +174,23 @@ public:
 
 private:
     // A file of several scans has the coefficients of the whole picture allocated and cleared before
-    // its first scan is decoded: a few hundred bytes that declare 8000 x 8000 would cost 200 MB.
-    // Every block's DC coefficient takes at least one bit of some scan, so a file with less than an
-    // eighth of a byte a block cannot hold the picture it declares, and is refused before that.
-    // A single scan is decoded as it is read, and libjpeg fills in what is missing.
-    bool dataCanBeThere(std::size_t size) const
+    // its first scan is decoded. Every block's DC coefficient takes at least one bit of some scan, so
+    // a file with less than an eighth of a byte a block cannot hold the picture it declares, and is
+    // refused before that: a few hundred bytes cannot buy the 200 MB of 8000 x 8000, while a real
+    // photo holds many times that. Such a picture is also held to kMaxPicturePixels, as pictures of
+    // the other formats are. A single scan is decoded as it is read, and libjpeg fills in what is
+    // missing.
+    bool coefficientsAffordable() const
     {
         if (!decoder_.progressive_mode && decoder_.comps_in_scan == decoder_.num_components) return true;
         std::uint64_t blocks = 0;
         for (int i = 0; i < decoder_.num_components; ++i)
             blocks += std::uint64_t{decoder_.comp_info[i].width_in_blocks} * decoder_.comp_info[i].height_in_blocks;
-        return std::uint64_t{size} * 8 >= blocks;
+        return fitsBound(decoder_.image_width, decoder_.image_height) && std::uint64_t{bytes_.size()} * 8 >= blocks;
     }
 
+    ByteSpan bytes_;
+    JpegUse use_;
     jpeg_decompress_struct decoder_{};
     ErrorManager errors_{};
     Progress progress_{};
@@ -197,9 +204,7 @@ private:
 std::unique_ptr<RowSource> openJpeg(ByteSpan bytes, const JpegUse& use)
 {
     if (bytes.size() > std::numeric_limits<unsigned long>::max()) return nullptr;
-    auto rows = std::make_unique<JpegRows>();
-    if (!rows->start(bytes, use)) return nullptr;
-    return rows;
+    return started<JpegRows>(bytes, use);
 }
 
 }  // namespace codecs::detail

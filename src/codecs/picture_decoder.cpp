@@ -13,7 +13,7 @@ namespace detail {
 
 bool fitsBound(std::int64_t width, std::int64_t height)
 {
-    return width > 0 && height > 0 && width <= kMaxPicturePixels && height <= kMaxPicturePixels &&
+    return width > 0 && height > 0 && width <= kMaxPictureSide && height <= kMaxPictureSide &&
            width * height <= kMaxPicturePixels;
 }
 

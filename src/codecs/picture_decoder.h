@@ -30,12 +30,17 @@ struct Image {
 
 // Larger results are refused: a corrupt or hostile header must not make us allocate gigabytes.
 inline constexpr std::int64_t kMaxPicturePixels = 100'000'000;
+// So is a longer side. Every row is held whole while it is decoded and scaled, at tens of bytes a
+// pixel of its width, and each row costs time of its own: a few bytes of run-length data that
+// declare 100'000'000 x 1 would cost gigabytes, and 1 x 100'000'000 a second. A panorama of
+// kMaxPicturePixels stays within it up to 100 to 1.
+inline constexpr std::int64_t kMaxPictureSide = 100'000;
 
 // What the readers take: JPEG, PNG, the first frame of a GIF, BMP and TIFF, recognised by their
 // first bytes, whatever the file is called. Anything else, or a file that is corrupt, cut short
-// (except JPEG, see below) or over kMaxPicturePixels, gives no picture. Nor does a JPEG that asks
-// for more work or memory than any real photo: a few kilobytes can declare a huge progressive
-// picture with hundreds of scans.
+// (except JPEG, see below) or over kMaxPicturePixels or kMaxPictureSide, gives no picture. Nor does
+// a JPEG that asks for more work or memory than any real photo: a few kilobytes can declare a huge
+// progressive picture with hundreds of scans.
 //
 // A JPEG cut short gives the whole picture with the missing part grey, as libjpeg fills it in; a
 // progressive one only while it still holds an eighth of a byte for every 8 x 8 block, the least

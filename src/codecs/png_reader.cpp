@@ -4,23 +4,47 @@
 
 #include <png.h>
 
+#include "codecs/memory_reader.h"
 #include "codecs/readers.h"
 
 namespace codecs::detail {
 
 namespace {
 
-struct Input {
-    ByteSpan bytes;
-    std::size_t at = 0;
+// The file as libpng reads it, front to back, chunk after chunk. libpng sets aside and clears a
+// buffer as long as a chunk says it is before reading the chunk into it, and takes a length past
+// all reason for a mere warning: a few bytes that claim a gigabyte would cost a gigabyte. No chunk
+// can be longer than what is left of the file, so one that claims more is refused as its header
+// goes by, before libpng has looked at the length.
+class ChunkedInput {
+public:
+    explicit ChunkedInput(ByteSpan bytes) : bytes_(bytes), reader_(bytes) {}
+
+    // False when the file ends first or a chunk just begun overruns it.
+    bool read(png_bytep to, std::size_t count)
+    {
+        if (reader_.read(to, count) != count) return false;
+        while (reader_.position() >= nextChunk_ + kHeaderSize) {
+            const std::size_t length = png_get_uint_32(bytes_.data() + nextChunk_);
+            const std::size_t left = bytes_.size() - (nextChunk_ + kHeaderSize);
+            if (left < kCrcSize || length > left - kCrcSize) return false;
+            nextChunk_ += kHeaderSize + length + kCrcSize;
+        }
+        return true;
+    }
+
+private:
+    static constexpr std::size_t kHeaderSize = 8;  // length and type
+    static constexpr std::size_t kCrcSize = 4;
+
+    ByteSpan bytes_;
+    MemoryReader reader_;
+    std::size_t nextChunk_ = 8;  // after the signature
 };
 
 void readFromMemory(png_structp png, png_bytep to, std::size_t count)
 {
-    Input& input = *static_cast<Input*>(png_get_io_ptr(png));
-    if (count > input.bytes.size() - input.at) png_error(png, "cut short");
-    std::memcpy(to, input.bytes.data() + input.at, count);
-    input.at += count;
+    if (!static_cast<ChunkedInput*>(png_get_io_ptr(png))->read(to, count)) png_error(png, "cut short");
 }
 
 // libpng's default handlers print; an error handler that returns makes libpng print as well, so
@@ -47,6 +71,9 @@ public:
         if (setjmp(png_jmpbuf(png_))) return false;
 
         png_set_read_fn(png_, &input_, readFromMemory);
+        // Only the pixels and their transparency are shown. Every other chunk, text, colour profile
+        // or scale, is skipped unread instead of being held and parsed.
+        png_set_keep_unknown_chunks(png_, PNG_HANDLE_CHUNK_NEVER, nullptr, -1);
         png_read_info(png_, info_);
         png_uint_32 width = 0, height = 0;
         int depth = 0, colourType = 0, interlace = 0;
@@ -121,7 +148,7 @@ private:
         }
     }
 
-    Input input_;
+    ChunkedInput input_;
     png_structp png_ = nullptr;
     png_infop info_ = nullptr;
     bool interlaced_ = false;
@@ -134,9 +161,7 @@ private:
 
 std::unique_ptr<RowSource> openPng(ByteSpan bytes)
 {
-    auto rows = std::make_unique<PngRows>(bytes);
-    if (!rows->start()) return nullptr;
-    return rows;
+    return started<PngRows>(bytes);
 }
 
 }  // namespace codecs::detail

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <utility>
 
 #include "codecs/picture_decoder.h"
 
@@ -54,12 +55,22 @@ std::unique_ptr<RowSource> openTiff(ByteSpan bytes);
 // The reader the first bytes ask for, opened; nullptr when none does or it refuses the file.
 std::unique_ptr<RowSource> openPicture(ByteSpan bytes, const JpegUse& use);
 
+// A reader made from `args` and started: nullptr when its start() refuses the file.
+template <typename Rows, typename... Args>
+std::unique_ptr<RowSource> started(Args&&... args)
+{
+    auto rows = std::make_unique<Rows>(std::forward<Args>(args)...);
+    if (!rows->start()) return nullptr;
+    return rows;
+}
+
 struct Bgra {
     std::uint8_t b, g, r, a;
 };
 inline constexpr Bgra kTransparent{255, 255, 255, 0};
 
-// Whether a picture of this size may be made: both sides positive, at most kMaxPicturePixels.
+// Whether a picture of this size may be made: both sides positive and at most kMaxPictureSide, at
+// most kMaxPicturePixels in all.
 bool fitsBound(std::int64_t width, std::int64_t height);
 
 // Whites out the pixels with A = 0, as the Image contract promises.

@@ -6,25 +6,21 @@
 
 #include <tiffio.h>
 
+#include "codecs/memory_reader.h"
 #include "codecs/readers.h"
 
 namespace codecs::detail {
 
 namespace {
 
-struct Input {
-    ByteSpan bytes;
-    toff_t at = 0;
-};
+MemoryReader& readerOf(thandle_t handle)
+{
+    return *static_cast<MemoryReader*>(handle);
+}
 
 tsize_t readFromMemory(thandle_t handle, tdata_t to, tsize_t size)
 {
-    Input& input = *static_cast<Input*>(handle);
-    if (size <= 0 || input.at >= input.bytes.size()) return 0;
-    const auto n = static_cast<tsize_t>(std::min<toff_t>(static_cast<toff_t>(size), input.bytes.size() - input.at));
-    std::memcpy(to, input.bytes.data() + input.at, static_cast<std::size_t>(n));
-    input.at += static_cast<toff_t>(n);
-    return n;
+    return size <= 0 ? 0 : static_cast<tsize_t>(readerOf(handle).read(to, static_cast<std::size_t>(size)));
 }
 
 tsize_t writeNothing(thandle_t, tdata_t, tsize_t)
@@ -34,15 +30,9 @@ tsize_t writeNothing(thandle_t, tdata_t, tsize_t)
 
 toff_t seekInMemory(thandle_t handle, toff_t offset, int whence)
 {
-    Input& input = *static_cast<Input*>(handle);
-    toff_t base = 0;
-    if (whence == SEEK_CUR)
-        base = input.at;
-    else if (whence == SEEK_END)
-        base = input.bytes.size();
-    // Past the end is allowed, as for a file; reads there find nothing.
-    input.at = base + offset;
-    return input.at;
+    MemoryReader& input = readerOf(handle);
+    if (!input.seek(static_cast<std::int64_t>(offset), whence)) return static_cast<toff_t>(-1);
+    return input.position();
 }
 
 int closeNothing(thandle_t)
@@ -52,7 +42,7 @@ int closeNothing(thandle_t)
 
 toff_t sizeOf(thandle_t handle)
 {
-    return static_cast<Input*>(handle)->bytes.size();
+    return readerOf(handle).size();
 }
 
 int noMapping(thandle_t, tdata_t*, toff_t*)
@@ -67,9 +57,18 @@ int quietly(TIFF*, void*, const char*, const char*, va_list)
     return 1;  // handled: libtiff prints nothing
 }
 
-// libtiff allocates a whole strip or tile at once, as big as its header says, before it reads the
-// data; this keeps one made-up header from asking for gigabytes.
-constexpr tmsize_t kMaxLibraryAllocation = 256 << 20;
+// libtiff allocates a whole strip or tile at once, as big as its header says, and clears it before
+// it reads the data; so does this reader with the band it asks for. Both are held to what the file
+// can fill: a thousand bytes a byte of file, about what deflate packs a flat strip into and far more
+// than any photo, and a floor that pictures of a single strip of up to 16 megapixels stay within
+// whatever they hold. A few hundred bytes that declare 8000 x 8000 in one strip would cost 450 MB.
+constexpr tmsize_t kAllocationFloor = 64 << 20;
+constexpr tmsize_t kAllocationPerFileByte = 1024;
+
+tmsize_t largestAllocation(std::size_t fileSize)
+{
+    return std::max(kAllocationFloor, static_cast<tmsize_t>(fileSize) * kAllocationPerFileByte);
+}
 
 struct OptionsDeleter {
     void operator()(TIFFOpenOptions* options) const { TIFFOpenOptionsFree(options); }
@@ -88,7 +87,7 @@ public:
     {
         const std::unique_ptr<TIFFOpenOptions, OptionsDeleter> options(TIFFOpenOptionsAlloc());
         if (!options) return false;
-        TIFFOpenOptionsSetMaxSingleMemAlloc(options.get(), kMaxLibraryAllocation);
+        TIFFOpenOptionsSetMaxSingleMemAlloc(options.get(), largestAllocation(input_.size()));
         TIFFOpenOptionsSetErrorHandlerExtR(options.get(), quietly, nullptr);
         TIFFOpenOptionsSetWarningHandlerExtR(options.get(), quietly, nullptr);
         // "m": no memory mapping, our procedures read from the bytes already in memory.
@@ -126,7 +125,7 @@ public:
         if (orientation == ORIENTATION_BOTRIGHT || orientation == ORIENTATION_BOTLEFT ||
             orientation == ORIENTATION_LEFTBOT || orientation == ORIENTATION_RIGHTBOT)
             band_ = height_;
-        return static_cast<std::int64_t>(width_) * band_ * 4 <= kMaxLibraryAllocation;
+        return static_cast<std::int64_t>(width_) * band_ * 4 <= largestAllocation(input_.size());
     }
 
     bool next(std::uint8_t* bgra) override
@@ -168,7 +167,7 @@ private:
         return TIFFRGBAImageGet(&image_, raster_.data(), image_.width, static_cast<std::uint32_t>(bandRows_)) != 0;
     }
 
-    Input input_;
+    MemoryReader input_;
     TIFF* tiff_ = nullptr;
     TIFFRGBAImage image_{};
     bool begun_ = false;
@@ -184,9 +183,7 @@ private:
 
 std::unique_ptr<RowSource> openTiff(ByteSpan bytes)
 {
-    auto rows = std::make_unique<TiffRows>(bytes);
-    if (!rows->start()) return nullptr;
-    return rows;
+    return started<TiffRows>(bytes);
 }
 
 }  // namespace codecs::detail

@@ -3,7 +3,8 @@
 #include <minizip/unzip.h>
 
 #include <algorithm>
-#include <cstring>
+
+#include "codecs/memory_reader.h"
 
 namespace packs {
 
@@ -15,12 +16,13 @@ namespace {
 constexpr std::uint8_t kLocalHeader[] = {'P', 'K', 3, 4};
 // Entries are unpacked whole in memory; a bigger one is no pack of ours.
 constexpr uLong kLargestEntry = 256u << 20;
+constexpr std::size_t kPieceSize = 1 << 20;
 
 // minizip reads the archive through these, straight from the bytes in memory.
-struct MemoryArchive {
-    const Bytes* bytes;
-    uLong position = 0;
-};
+codecs::MemoryReader& readerOf(voidpf stream)
+{
+    return *static_cast<codecs::MemoryReader*>(stream);
+}
 
 voidpf openMemory(voidpf opaque, const char*, int)
 {
@@ -29,12 +31,7 @@ voidpf openMemory(voidpf opaque, const char*, int)
 
 uLong readMemory(voidpf, voidpf stream, void* buffer, uLong size)
 {
-    auto* archive = static_cast<MemoryArchive*>(stream);
-    const uLong left = static_cast<uLong>(archive->bytes->size()) - archive->position;
-    const uLong count = std::min(size, left);
-    std::memcpy(buffer, archive->bytes->data() + archive->position, count);
-    archive->position += count;
-    return count;
+    return static_cast<uLong>(readerOf(stream).read(buffer, size));
 }
 
 uLong writeNothing(voidpf, voidpf, const void*, uLong)
@@ -44,20 +41,15 @@ uLong writeNothing(voidpf, voidpf, const void*, uLong)
 
 long tellMemory(voidpf, voidpf stream)
 {
-    return static_cast<long>(static_cast<MemoryArchive*>(stream)->position);
+    return static_cast<long>(readerOf(stream).position());
 }
 
 long seekMemory(voidpf, voidpf stream, uLong offset, int origin)
 {
-    auto* archive = static_cast<MemoryArchive*>(stream);
-    const auto size = static_cast<long long>(archive->bytes->size());
-    long long base = 0;
-    if (origin == ZLIB_FILEFUNC_SEEK_CUR) base = archive->position;
-    if (origin == ZLIB_FILEFUNC_SEEK_END) base = size;
-    const long long target = base + static_cast<long long>(offset);
-    if (target < 0 || target > size) return -1;
-    archive->position = static_cast<uLong>(target);
-    return 0;
+    const int whence = origin == ZLIB_FILEFUNC_SEEK_CUR   ? SEEK_CUR
+                       : origin == ZLIB_FILEFUNC_SEEK_END ? SEEK_END
+                                                          : SEEK_SET;
+    return readerOf(stream).seek(static_cast<std::int64_t>(offset), whence) ? 0 : -1;
 }
 
 int closeMemory(voidpf, voidpf)
@@ -96,13 +88,22 @@ bool entryName(unzFile zip, const unz_file_info& info, Text& name)
     return true;
 }
 
+// The entry is read a piece at a time, so that the memory it takes follows the data that arrives,
+// not the size its header declares: a few bytes can declare 256 MB.
 bool readEntry(unzFile zip, uLong size, Bytes& content)
 {
     if (size > kLargestEntry || unzOpenCurrentFile(zip) != UNZ_OK) return false;
-    content.assign(size, 0);
-    const int read = size == 0 ? 0 : unzReadCurrentFile(zip, content.data(), static_cast<unsigned>(size));
+    content.clear();
+    bool whole = true;
+    while (whole && content.size() < size) {
+        const std::size_t had = content.size();
+        content.resize(had + std::min<std::size_t>(kPieceSize, size - had));
+        const int read = unzReadCurrentFile(zip, content.data() + had, static_cast<unsigned>(content.size() - had));
+        whole = read > 0;
+        content.resize(had + static_cast<std::size_t>(std::max(read, 0)));
+    }
     std::uint8_t extra;
-    const bool whole = read == static_cast<int>(size) && unzReadCurrentFile(zip, &extra, 1) == 0;
+    whole = whole && unzReadCurrentFile(zip, &extra, 1) == 0;
     // Closing checks the CRC now that every byte has been read.
     return unzCloseCurrentFile(zip) == UNZ_OK && whole;
 }
@@ -136,7 +137,7 @@ int extractArchive(platform::Files& files, const Text& archiveFile, const Text& 
         !std::equal(std::begin(kLocalHeader), std::end(kLocalHeader), bytes.begin())) {
         return 0;
     }
-    MemoryArchive memory{&bytes};
+    codecs::MemoryReader memory(bytes);
     zlib_filefunc_def access{
         openMemory, readMemory, writeNothing, tellMemory, seekMemory, closeMemory, noError, &memory};
     unzFile zip = unzOpen2(nullptr, &access);

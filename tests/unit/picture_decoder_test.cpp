@@ -2,9 +2,9 @@
 // files cut short, damaged and made up, and the box-sized preview made from them.
 #include <gtest/gtest.h>
 
-#include <map>
 #include <random>
 
+#include "codecs/picture_rows.h"
 #include "picture_fixtures.h"
 #include "whole_picture.h"
 
@@ -164,6 +164,23 @@ TEST(PictureDecoderJpeg, WorkAndMemoryAreBoundedByWhatTheHeaderDeclares)
     }
 }
 
+// Every progressive decode holds the coefficients of the whole picture: an 8000 x 6000 photo with
+// full-resolution colour, as editors save at high quality, needs 290 MB of them, and is previewed
+// and converted like any other photo.
+TEST(PictureDecoderJpeg, ProgressivePhotoOf48MegapixelsInFullColour)
+{
+    const Buffer jpeg = encodeJpeg(
+        {.width = 8000, .height = 6000, .progressive = true, .fullColour = true, .quadrants = kRgbQuadrants});
+    expectQuadrants(codecs::decodePreview(jpeg, 192, 120), kRedGreenBlueWhite);
+    const auto rows = codecs::openPictureRows(jpeg);
+    ASSERT_NE(rows, nullptr);
+    EXPECT_EQ(rows->width(), 8000);
+    EXPECT_EQ(rows->height(), 6000);
+    Buffer row(8000 * 3);
+    ASSERT_TRUE(rows->next(row.data()));
+    EXPECT_NEAR(row[2], 255, 8);  // red, top left
+}
+
 TEST(PictureDecoderPng, PixelFormatsExpandToBgra)
 {
     const png_color red{255, 0, 0}, green{0, 255, 0}, blue{0, 0, 255};
@@ -233,6 +250,29 @@ TEST(PictureDecoderPng, HeadersThatLieAreRefused)
     EXPECT_TRUE(wholePicture(badCrc).empty());
 }
 
+// The chunks the program has no use for are skipped unread whatever they hold, and no chunk may
+// claim more than the rest of the file: libpng would set aside and clear that much before reading
+// it. Past the image data nothing is read at all.
+TEST(PictureDecoderPng, ChunksAreSkippedUnreadAndNoneOutrunsTheFile)
+{
+    const Buffer good = encodePng({.width = 3, .height = 1, .rows = {rgbRow("RGB")}});
+    const std::size_t afterHeader = 8 + 25;
+    const std::size_t beforeEnd = good.size() - 12;
+    const Buffer junk(16, 'x');
+    const std::vector<std::string> shown{"RGB"};
+    for (const char* type : {"sCAL", "iTXt", "zTXt", "iCCP", "tEXt"}) {
+        SCOPED_TRACE(type);
+        // 57 bytes in all: the signature, the header and a chunk claiming a gigabyte.
+        const Buffer headerAlone(good.begin(), good.begin() + afterHeader);
+        const Buffer claim = withPngChunk(headerAlone, afterHeader, type, 0x3FFFFFFF, junk);
+        ASSERT_EQ(claim.size(), 57u);
+        EXPECT_TRUE(wholePicture(claim).empty());
+        EXPECT_TRUE(wholePicture(withPngChunk(good, afterHeader, type, 0x3FFFFFFF, junk)).empty());
+        EXPECT_EQ(asLetters(wholePicture(withPngChunk(good, beforeEnd, type, 0x3FFFFFFF, junk))), shown);
+        EXPECT_EQ(asLetters(wholePicture(withPngChunk(good, afterHeader, type, 16, junk))), shown);
+    }
+}
+
 TEST(PictureDecoderGif, FirstFrameOnItsScreen)
 {
     struct Case {
@@ -293,81 +333,56 @@ TEST(PictureDecoderGif, ScreenOverThePixelBoundIsRefused)
     EXPECT_TRUE(wholePicture(encodeGif({65535, 65535, "RGBK", {{.width = 1, .height = 1, .rows = {"0"}}}})).empty());
 }
 
-// A GIF of four colours whose LZW data never clears the code table: once the table is full its
-// codes stay 12 bits wide and refer to the table as it is, which the format allows and some
-// encoders do. giflib's writer always clears, so the data is compressed here.
-Buffer gifWithoutClearCodes(int width, int height, const Buffer& indices)
+// Short runs among noise fill an LZW code table well before the end, with strings of every size.
+std::vector<int> shortRunsAmongNoise(std::size_t count, int colours)
 {
-    constexpr int kClear = 4, kEnd = 5, kTableSize = 4096;
-    Buffer data;
-    std::uint32_t pending = 0;
-    int pendingBits = 0;
-    const auto put = [&](int code, int bits) {
-        pending |= static_cast<std::uint32_t>(code) << pendingBits;
-        for (pendingBits += bits; pendingBits >= 8; pendingBits -= 8, pending >>= 8)
-            data.push_back(static_cast<std::uint8_t>(pending));
-    };
-    std::map<std::pair<int, int>, int> table;  // (prefix code, next index) -> code
-    int bits = 3, next = kEnd + 1, prefix = indices[0];
-    put(kClear, bits);
-    for (std::size_t i = 1; i < indices.size(); ++i) {
-        const auto found = table.find({prefix, indices[i]});
-        if (found != table.end()) {
-            prefix = found->second;
-            continue;
-        }
-        put(prefix, bits);
-        if (next < kTableSize) {
-            table[{prefix, indices[i]}] = next;
-            if (next == 1 << bits && bits < 12) ++bits;
-            ++next;
-        }
-        prefix = indices[i];
-    }
-    EXPECT_EQ(next, kTableSize) << "the table never filled";
-    put(prefix, bits);
-    put(kEnd, bits);
-    if (pendingBits > 0) data.push_back(static_cast<std::uint8_t>(pending));
+    std::mt19937 random(3);
+    std::vector<int> indices;
+    while (indices.size() < count)
+        indices.push_back(random() % 3 != 0 || indices.empty() ? static_cast<int>(random() % colours) : indices.back());
+    return indices;
+}
 
-    Buffer gif = {'G', 'I', 'F', '8', '9', 'a'};
-    const auto put16le = [&](int v) {
-        gif.insert(gif.end(), {static_cast<std::uint8_t>(v), static_cast<std::uint8_t>(v >> 8)});
-    };
-    put16le(width);
-    put16le(height);
-    gif.insert(gif.end(), {0x81, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0});  // R, G, B, K
-    gif.push_back(',');
-    put16le(0);
-    put16le(0);
-    put16le(width);
-    put16le(height);
-    gif.insert(gif.end(), {0, 2});  // no local colours; LZW code size 2
-    for (std::size_t at = 0; at < data.size(); at += 255) {
-        const std::size_t n = std::min<std::size_t>(255, data.size() - at);
-        gif.push_back(static_cast<std::uint8_t>(n));
-        gif.insert(gif.end(),
-                   data.begin() + static_cast<std::ptrdiff_t>(at),
-                   data.begin() + static_cast<std::ptrdiff_t>(at + n));
-    }
-    gif.insert(gif.end(), {0, ';'});
-    return gif;
+std::vector<std::string> lettersOf(const std::vector<int>& indices, int width, const std::string& colours)
+{
+    std::vector<std::string> rows(indices.size() / width);
+    for (std::size_t i = 0; i < indices.size(); ++i) rows[i / width] += colours[indices[i]];
+    return rows;
 }
 
 TEST(PictureDecoderGif, FullCodeTableWithoutClearCode)
 {
-    constexpr int kWidth = 200, kHeight = 150;
-    std::mt19937 random(3);
-    Buffer indices;
-    std::vector<std::string> expected(kHeight);
-    for (int y = 0; y < kHeight; ++y) {
-        for (int x = 0; x < kWidth; ++x) {
-            // Short runs among noise fill the table well before the end, with strings of every size.
-            const int index = random() % 3 != 0 || indices.empty() ? static_cast<int>(random() % 4) : indices.back();
-            indices.push_back(static_cast<std::uint8_t>(index));
-            expected[static_cast<std::size_t>(y)] += "RGBK"[index];
-        }
+    const std::vector<int> indices = shortRunsAmongNoise(200 * 150, 4);
+    const Buffer gif =
+        encodeLzwGif({.width = 200, .height = 150, .colours = "RGBK", .indices = indices, .fillsTable = true});
+    EXPECT_EQ(asLetters(wholePicture(gif)), lettersOf(indices, 200, "RGBK"));
+}
+
+// A minimum code size of 9 to 11 starts the codes 10 to 12 bits wide, which leaves the table room
+// all the same: browsers show such frames, and so does the decoder, though giflib refuses them.
+TEST(PictureDecoderGif, WideFirstCodesAsBrowsersShowThem)
+{
+    const std::string colours = "RGBKWYRGBKWYRGBK";
+    const std::vector<int> indices = shortRunsAmongNoise(100 * 100, 16);
+    for (int minimumCodeSize : {9, 10, 11}) {
+        SCOPED_TRACE(minimumCodeSize);
+        const Buffer gif = encodeLzwGif({.width = 100,
+                                         .height = 100,
+                                         .colours = colours,
+                                         .minimumCodeSize = minimumCodeSize,
+                                         .indices = indices,
+                                         .fillsTable = true});
+        EXPECT_EQ(asLetters(wholePicture(gif)), lettersOf(indices, 100, colours));
     }
-    EXPECT_EQ(asLetters(wholePicture(gifWithoutClearCodes(kWidth, kHeight, indices))), expected);
+    // A literal past the colour table's 256 entries keeps its low byte, as in browsers.
+    EXPECT_EQ(asLetters(wholePicture(encodeLzwGif(
+                  {.width = 3, .height = 1, .colours = "RGBK", .minimumCodeSize = 9, .indices = {0, 257, 2}}))),
+              std::vector<std::string>{"RGB"});
+    // 12 leaves no room for a single code of the table.
+    EXPECT_TRUE(
+        wholePicture(
+            encodeLzwGif({.width = 3, .height = 1, .colours = "RGBK", .minimumCodeSize = 12, .indices = {0, 1, 2}}))
+            .empty());
 }
 
 TEST(PictureDecoderGif, HugeScreenWithATinyFrameCostsOnlyItsRows)
@@ -561,6 +576,27 @@ TEST(PictureDecoderTiff, LayoutsComeOutAsBgra)
     }
 }
 
+// libtiff allocates and clears a strip whole before reading it, and the reader the band it asks
+// for: what a file declares must be within what it could fill. A flat picture of one strip packs
+// so tight that only the floor lets it through: 2500 x 2500 fits in 20 kB.
+TEST(PictureDecoderTiff, StripsAreHeldToWhatTheFileCanFill)
+{
+    const std::vector<Buffer> grey(2500, Buffer(2500 * 3, 0x80));
+    const Buffer flat = encodeTiff(
+        {.width = 2500, .height = 2500, .compression = COMPRESSION_ADOBE_DEFLATE, .rowsPerStrip = 2500, .rows = grey});
+    const Image shown = codecs::decodePreview(flat, 192, 120);
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(pixel(shown, 100, 60), (Colour{0x80, 0x80, 0x80, 255}));
+
+    const Buffer small = encodeTiff({.width = 8,
+                                     .height = 8,
+                                     .compression = COMPRESSION_ADOBE_DEFLATE,
+                                     .rowsPerStrip = 8,
+                                     .rows = std::vector<Buffer>(8, Buffer(8 * 3, 0x80))});
+    ASSERT_FALSE(wholePicture(small).empty());
+    EXPECT_TRUE(codecs::decodePreview(withTiffSize(small, 8000, 8000, 8000), 192, 120).empty());
+}
+
 TEST(PictureDecoderBmp, ChannelsOfOtherWidthsAreRoundedTo8Bits)
 {
     const auto bytesOf = [](std::uint32_t pixel) {
@@ -691,7 +727,14 @@ TEST(PictureDecoderBmp, BrokenFilesAreEmpty)
                   .compression = kBiRle8,
                   .palette = "R",
                   .pixels = {0, 2, 1}})},
-        // Run-length data can be tiny and still claim a huge picture; the bound must hold there too.
+        // Run-length data can be tiny and still claim a huge picture; the bounds must hold there too.
+        {"RLE8 wider than the side bound",
+         makeBmp({.width = 100'001,
+                  .height = 1,
+                  .bitsPerPixel = 8,
+                  .compression = kBiRle8,
+                  .palette = "R",
+                  .pixels = {0, 1}})},
         {"RLE8 over the pixel bound",
          makeBmp({.width = 10001,
                   .height = 10000,

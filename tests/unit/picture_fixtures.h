@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -100,6 +101,7 @@ struct JpegSource {
     J_COLOR_SPACE stored = JCS_UNKNOWN;  // the library's choice for `input`
     bool adobeMarker = true;             // only looked at for CMYK
     bool progressive = false;
+    bool fullColour = false;  // colour at full resolution (4:4:4) instead of the default 4:2:0
     // Samples of each quadrant: top left, top right, bottom left, bottom right.
     std::array<std::array<std::uint8_t, 4>, 4> quadrants{};
 };
@@ -126,6 +128,10 @@ inline Buffer encodeJpeg(const JpegSource& source)
     jpeg_set_quality(&encoder, 95, TRUE);
     if (source.stored != JCS_UNKNOWN) jpeg_set_colorspace(&encoder, source.stored);
     if (source.input == JCS_CMYK) encoder.write_Adobe_marker = source.adobeMarker;
+    if (source.fullColour) {
+        encoder.comp_info[0].h_samp_factor = 1;
+        encoder.comp_info[0].v_samp_factor = 1;
+    }
     if (source.progressive) jpeg_simple_progression(&encoder);
     jpeg_start_compress(&encoder, TRUE);
 
@@ -281,6 +287,23 @@ inline Buffer withPngSize(Buffer png, std::uint32_t width, std::uint32_t height)
     return png;
 }
 
+// Puts a chunk into a PNG at byte `at`: `content` under a length that may claim more, and a CRC
+// only when the content is all there.
+inline Buffer withPngChunk(Buffer png, std::size_t at, const std::string& type, std::uint32_t length,
+                           const Buffer& content)
+{
+    Buffer chunk;
+    for (int i = 0; i < 4; ++i) chunk.push_back(static_cast<std::uint8_t>(length >> (24 - 8 * i)));
+    chunk.insert(chunk.end(), type.begin(), type.end());
+    chunk.insert(chunk.end(), content.begin(), content.end());
+    if (content.size() == length) {
+        const auto crc = static_cast<std::uint32_t>(crc32(0, chunk.data() + 4, static_cast<uInt>(4 + length)));
+        for (int i = 0; i < 4; ++i) chunk.push_back(static_cast<std::uint8_t>(crc >> (24 - 8 * i)));
+    }
+    png.insert(png.begin() + static_cast<std::ptrdiff_t>(at), chunk.begin(), chunk.end());
+    return png;
+}
+
 // ---- GIF ----------------------------------------------------------------------------------------
 
 struct GifFrame {
@@ -363,6 +386,83 @@ inline Buffer withShorterGlobalColours(Buffer gif, int keep)
     const int keepBits = keep == 0 ? 0 : std::countr_zero(static_cast<unsigned>(keep));
     gif[10] = static_cast<std::uint8_t>(keep == 0 ? gif[10] & ~0x87 : (gif[10] & ~7) | (keepBits - 1));
     gif.erase(gif.begin() + 13 + 3 * keep, gif.begin() + 13 + 3 * had);
+    return gif;
+}
+
+// A GIF of one frame whose LZW data is compressed here rather than by giflib, whose writer always
+// clears a full code table and never takes a minimum code size above 8. This one never clears:
+// once the table is full its codes stay 12 bits wide and refer to the table as it is, which the
+// format allows and some encoders do.
+struct LzwGifSource {
+    int width = 0, height = 0;
+    std::string colours{};  // letters, a power of two of them
+    int minimumCodeSize = 2;
+    std::vector<int> indices{};  // row after row, each below 2 ^ minimumCodeSize
+    bool fillsTable = false;     // checked: the data is meant to fill the code table
+};
+
+inline Buffer encodeLzwGif(const LzwGifSource& source)
+{
+    constexpr int kTableSize = 4096;
+    const int clear = 1 << source.minimumCodeSize, end = clear + 1;
+    Buffer data;
+    std::uint32_t pending = 0;
+    int pendingBits = 0;
+    const auto put = [&](int code, int bits) {
+        pending |= static_cast<std::uint32_t>(code) << pendingBits;
+        for (pendingBits += bits; pendingBits >= 8; pendingBits -= 8, pending >>= 8)
+            data.push_back(static_cast<std::uint8_t>(pending));
+    };
+    std::map<std::pair<int, int>, int> table;  // (prefix code, next index) -> code
+    const std::vector<int>& indices = source.indices;
+    int bits = source.minimumCodeSize + 1, next = end + 1, prefix = indices[0];
+    put(clear, bits);
+    for (std::size_t i = 1; i < indices.size(); ++i) {
+        const auto found = table.find({prefix, indices[i]});
+        if (found != table.end()) {
+            prefix = found->second;
+            continue;
+        }
+        put(prefix, bits);
+        if (next < kTableSize) {
+            table[{prefix, indices[i]}] = next;
+            if (next == 1 << bits && bits < 12) ++bits;
+            ++next;
+        }
+        prefix = indices[i];
+    }
+    if (source.fillsTable) EXPECT_EQ(next, kTableSize) << "the table never filled";
+    put(prefix, bits);
+    put(end, bits);
+    if (pendingBits > 0) data.push_back(static_cast<std::uint8_t>(pending));
+
+    Buffer gif = {'G', 'I', 'F', '8', '9', 'a'};
+    const auto put16le = [&](int v) {
+        gif.insert(gif.end(), {static_cast<std::uint8_t>(v), static_cast<std::uint8_t>(v >> 8)});
+    };
+    put16le(source.width);
+    put16le(source.height);
+    const int tableBits = std::countr_zero(source.colours.size());
+    gif.insert(gif.end(), {static_cast<std::uint8_t>(0x80 | (tableBits - 1)), 0, 0});
+    for (char letter : source.colours) {
+        const Colour c = colourOf(letter);
+        gif.insert(gif.end(),
+                   {static_cast<std::uint8_t>(c.r), static_cast<std::uint8_t>(c.g), static_cast<std::uint8_t>(c.b)});
+    }
+    gif.push_back(',');
+    put16le(0);
+    put16le(0);
+    put16le(source.width);
+    put16le(source.height);
+    gif.insert(gif.end(), {0, static_cast<std::uint8_t>(source.minimumCodeSize)});  // no local colours
+    for (std::size_t at = 0; at < data.size(); at += 255) {
+        const std::size_t n = std::min<std::size_t>(255, data.size() - at);
+        gif.push_back(static_cast<std::uint8_t>(n));
+        gif.insert(gif.end(),
+                   data.begin() + static_cast<std::ptrdiff_t>(at),
+                   data.begin() + static_cast<std::ptrdiff_t>(at + n));
+    }
+    gif.insert(gif.end(), {0, ';'});
     return gif;
 }
 
@@ -542,6 +642,28 @@ inline Buffer encodeTiff(const TiffSource& source)
     }
     TIFFClose(tiff);
     return out.bytes;
+}
+
+// Puts a new size and strip height into the first directory of a little-endian TIFF, leaving the
+// strips as they are, so that only the header lies.
+inline Buffer withTiffSize(Buffer tiff, std::uint16_t width, std::uint16_t height, std::uint16_t rowsPerStrip)
+{
+    const auto le16 = [&](std::size_t at) { return static_cast<std::uint32_t>(tiff[at] | tiff[at + 1] << 8); };
+    const std::size_t directory = le16(4) | le16(6) << 16;
+    for (std::uint32_t i = 0; i < le16(directory); ++i) {
+        const std::size_t entry = directory + 2 + 12 * i;
+        const std::uint32_t tag = le16(entry);
+        const std::uint32_t value = tag == TIFFTAG_IMAGEWIDTH     ? width
+                                    : tag == TIFFTAG_IMAGELENGTH  ? height
+                                    : tag == TIFFTAG_ROWSPERSTRIP ? rowsPerStrip
+                                                                  : 0;
+        if (value == 0) continue;
+        if (le16(entry + 2) == TIFF_SHORT)
+            put16(tiff, entry + 8, value);
+        else
+            put32(tiff, entry + 8, value);
+    }
+    return tiff;
 }
 
 struct Sample {
