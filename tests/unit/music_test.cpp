@@ -126,8 +126,8 @@ TEST_F(MusicTest, LeftClicksStartPackMusicThenStopItAndTheNumberGoesOn)
     EXPECT_EQ(app.state.pickHistory.count(), 1);
     EXPECT_TRUE(media.anyPlaying());
     // The old device goes first; the window is the new one's parent.
-    EXPECT_EQ(media.commands[1], "stop ");
-    EXPECT_EQ(media.commands[2], "close ");
+    EXPECT_EQ(media.commands[0], "stop ");
+    EXPECT_EQ(media.commands[1], "close ");
     EXPECT_NE(media.commandsStartingWith("open").front().find(" parent 498 style child"), Text::npos);
     EXPECT_EQ(media.commands.back(), "play " + app.state.player->alias());
 
@@ -157,10 +157,10 @@ TEST_F(MusicTest, PackWithoutAPieceEndsTheMusic)
     EXPECT_TRUE(app.state.pickHistory.empty());
     EXPECT_EQ(musicCaption(), "第4首");
     EXPECT_TRUE(media.commandsStartingWith("open").empty());
-    // No retries from the tick.
+    // No retries from the tick, and no question to a player that has nothing open.
     media.commands.clear();
     tick();
-    EXPECT_EQ(media.commands.size(), 1u);  // the status question only
+    EXPECT_TRUE(media.commands.empty());
 }
 
 TEST_F(MusicTest, RightPressChoosesFilesOnlyWhenNoMusicRuns)
@@ -171,7 +171,7 @@ TEST_F(MusicTest, RightPressChoosesFilesOnlyWhenNoMusicRuns)
     EXPECT_EQ(ui.dialogsShown[0].filter, "类型(*.wav;*.mp3;*.wma;*.mid;*.rmi)|*.wav;*.mp3;*.wma;*.mid;*.rmi");
     EXPECT_EQ(app.state.musicMode, 0);
     EXPECT_EQ(app.state.userPickCount, 0);
-    EXPECT_EQ(media.commands.size(), 1u);
+    EXPECT_TRUE(media.commands.empty());
 
     chooseInDialog({"D:\\songs\\one.wav", "D:\\songs\\two.wav"});
     rightPress();
@@ -274,7 +274,7 @@ TEST_F(MusicTest, ClosingTheWindowStopsAPlayingPieceOnly)
 
     media.commands.clear();
     ui.fire(ui::MainWindow, platform::kWindowItself, Event::Destroying);
-    EXPECT_EQ(media.commands.size(), 1u);
+    EXPECT_TRUE(media.commands.empty());
 }
 
 }  // namespace
