@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <vector>
 
+#include "platform/win32/win32_files.h"
+
 namespace win32 {
 
 using platform::ControlDesign;
@@ -43,8 +45,14 @@ bool modifierDown(int key)
 
 }  // namespace
 
-Win32WindowRuntime::Win32WindowRuntime(HINSTANCE instance, std::span<const platform::WindowDesign* const> designs)
-    : instance_(instance), windows_(designs.size())
+Win32WindowRuntime::Win32WindowRuntime(HINSTANCE instance, std::span<const platform::WindowDesign* const> designs,
+                                       PreviewsAhead ahead)
+    : instance_(instance), windows_(designs.size()),
+      // Each read opens, reads and closes the file on the helper thread, and shares nothing.
+      preparer_(ahead == PreviewsAhead::Made ? std::make_unique<codecs::PreviewPreparer>(
+                                                   [](const Text& path) { return Win32Files().readFile(path); })
+                                             : nullptr),
+      previews_(preparer_.get())
 {
     for (std::size_t i = 0; i < designs.size(); ++i) {
         windows_[i].design = designs[i];
@@ -362,6 +370,15 @@ void Win32WindowRuntime::setPicture(platform::ControlId pictureBox, const Bytes&
     GetClientRect(state->hwnd, &inner);
     state->picture = previews_.preview(pictureFile, inner.right, inner.bottom);
     InvalidateRect(state->hwnd, nullptr, FALSE);
+}
+
+void Win32WindowRuntime::expectPicture(platform::ControlId pictureBox, const Text& path)
+{
+    const ControlState* state = controlState(pictureBox);
+    if (!preparer_ || !state || !state->hwnd) return;
+    RECT inner;
+    GetClientRect(state->hwnd, &inner);
+    preparer_->prepare(path, inner.right, inner.bottom);
 }
 
 std::optional<Text> Win32WindowRuntime::chooseFile(platform::ControlId dialog,
