@@ -36,7 +36,7 @@ void selectSource(App& app, const Text& folder)
 // Reads the picture file and shows it, keeping its bytes and path for the wallpaper.
 void showPicture(App& app, platform::ControlId box, const Text& path, Bytes& bytes, Text& keptPath)
 {
-    bytes = app.files.readFile(path);
+    app.files.readFileInto(path, bytes);
     app.ui.setPicture(box, bytes);
     keptPath = path;
 }
