@@ -58,8 +58,9 @@ void PreviewPreparer::work()
     for (;;) {
         wake_.wait(lock, [this] { return stopping_ || !waiting_.empty(); });
         if (stopping_) return;
-        making_ = std::move(waiting_.front());
-        waiting_.pop_front();
+        // The newest request first: what the user did last says best what comes next.
+        making_ = std::move(waiting_.back());
+        waiting_.pop_back();
         const Request request = *making_;
         lock.unlock();
         Made made{request, {}, nullptr};

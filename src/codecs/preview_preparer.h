@@ -39,8 +39,8 @@ public:
     PreviewPreparer& operator=(const PreviewPreparer&) = delete;
 
     // Asks for the preview of the file at width x height. A request already waiting, in the
-    // making or made is not repeated; the oldest waiting request gives way to a new one when too
-    // many wait, since the newest say best what comes next.
+    // making or made is not repeated. The newest waiting request is made first, and the oldest
+    // gives way when too many wait: the newest say best what comes next.
     void prepare(const Text& path, int width, int height);
     // The preview made at width x height from a file whose bytes have this key; null when none is.
     Preview prepared(const FileKey& file, int width, int height) const;

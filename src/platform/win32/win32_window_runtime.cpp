@@ -43,15 +43,21 @@ bool modifierDown(int key)
     return (GetKeyState(key) & 0x8000) != 0;
 }
 
+// The preparer's reads, on its helper thread: each opens, reads and closes its file and shares
+// nothing. The helper gives way to the window thread whenever both could run; Wine keeps every
+// thread at one priority, Windows does not.
+Bytes readAheadOfNeed(const Text& path)
+{
+    SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_BELOW_NORMAL);
+    return Win32Files().readFile(path);
+}
+
 }  // namespace
 
 Win32WindowRuntime::Win32WindowRuntime(HINSTANCE instance, std::span<const platform::WindowDesign* const> designs,
                                        PreviewsAhead ahead)
     : instance_(instance), windows_(designs.size()),
-      // Each read opens, reads and closes the file on the helper thread, and shares nothing.
-      preparer_(ahead == PreviewsAhead::Made ? std::make_unique<codecs::PreviewPreparer>(
-                                                   [](const Text& path) { return Win32Files().readFile(path); })
-                                             : nullptr),
+      preparer_(ahead == PreviewsAhead::Made ? std::make_unique<codecs::PreviewPreparer>(readAheadOfNeed) : nullptr),
       previews_(preparer_.get())
 {
     for (std::size_t i = 0; i < designs.size(); ++i) {
