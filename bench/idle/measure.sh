@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# What jingx.exe costs while it runs under Wine, beside idle_window.exe, a bare window with the
-# same 30 ms timer, measured in the same session:
-#  1. CPU over one minute of each, with rotation of the sample wallpapers, slide and status
-#     polling on, no music: the program's own process, the Wine server and the X server, and
-#     the program's share as a ratio;
+# What jingx.exe costs while it runs under Wine, beside idle_window.exe, the least program that
+# shows the same (a framed box with a picture, a second one sliding across it one pixel every
+# 30 ms, both pictures new every 6 s), measured in the same session:
+#  1. CPU over one minute of each: the program with rotation of the sample wallpapers and the
+#     slide, first with no music, then with a wave file playing; the program's own process, the
+#     Wine server and the X server, and the ratios to the reference;
 #  2. GDI objects and memory of the program after one minute and after a long run (10 minutes
 #     unless a number of minutes is given) of rotation, now with a camera-sized bitmap too,
 #     slide and music that moves from one short wave file to the next.
@@ -31,12 +32,12 @@ wallpapers=$WINEPREFIX/drive_c/windows/Web/Wallpaper
 mkdir -p "$wallpapers"
 tools/make-sample-wallpapers.sh "$wallpapers"
 mkdir -p "$d_folder/songs"
-for name in a b; do
-  # One second of silence, 8-bit mono.
+# Silence, 8-bit mono: two pieces of one second, and one that outlasts a measured minute.
+for song in a:1 b:1 long:100; do
   python3 -c 'import sys, wave
 w = wave.open(sys.argv[1], "wb")
-w.setnchannels(1); w.setsampwidth(1); w.setframerate(8000); w.writeframes(bytes([128]) * 8000); w.close()' \
-    "$d_folder/songs/$name.wav"
+w.setnchannels(1); w.setsampwidth(1); w.setframerate(8000); w.writeframes(bytes([128]) * 8000 * int(sys.argv[2])); w.close()' \
+    "$d_folder/songs/${song%%:*}.wav" "${song##*:}"
 done
 
 hz=$(getconf CLK_TCK)
@@ -58,15 +59,18 @@ figures() { wine "$bin/idle_figures.exe" figures "$1" 2>/dev/null | tr -d '\r'; 
 rss_kib() { awk '/^VmRSS/ {print $2}' "/proc/$1/status"; }
 
 # Starts a program, lets it settle, and prints the CPU share of it, the Wine server and the X
-# server over one minute, in percent of one core.
+# server over one minute, in percent of one core; with a song named, the program plays it.
 minute_of() {
-  local exe=$1 name=$2 pid server p0 s0 x0 p1 s1 x1
+  local exe=$1 name=$2 song=${3:-} pid server p0 s0 x0 p1 s1 x1
   wine "$exe" >/dev/null 2>&1 &
   pid=$!
   for _ in $(seq 1 100); do
     wine "$bin/idle_figures.exe" figures "$name" >/dev/null 2>&1 && break
     sleep 0.3
   done
+  if [[ -n $song ]]; then
+    wine "$bin/idle_figures.exe" songs 'D:\songs' "$song" >/dev/null 2>&1 || echo "  (the song could not be chosen)" >&2
+  fi
   sleep 10
   server=$(wineserver_pid)
   p0=$(cpu_ticks "$pid") s0=$(cpu_ticks "$server") x0=$(cpu_ticks "$JINGX_XVFB_PID")
@@ -78,14 +82,20 @@ minute_of() {
     'BEGIN { printf "%.2f %.2f %.2f\n", 100 * p / hz / 60, 100 * s / hz / 60, 100 * x / hz / 60 }'
 }
 
-echo "CPU over one minute, percent of one core: program, Wine server, X server"
-read -r jp js jx < <(minute_of "$bin/jingx.exe" jingx)
+echo "CPU over one minute, percent of one core: program, Wine server, X server, all three"
 read -r ip is ix < <(minute_of "$bin/idle_window.exe" idle)
-printf '  jingx.exe       %6s %6s %6s\n' "$jp" "$js" "$jx"
-printf '  idle_window.exe %6s %6s %6s\n' "$ip" "$is" "$ix"
-awk -v a="$jp" -v b="$ip" 'BEGIN { if (b > 0) printf "  ratio, program process: %.1f\n", a / b }'
-awk -v a="$jp" -v b="$js" -v c="$jx" -v d="$ip" -v e="$is" -v f="$ix" \
-  'BEGIN { if (d + e + f > 0) printf "  ratio, all three: %.1f\n", (a + b + c) / (d + e + f) }'
+read -r jp js jx < <(minute_of "$bin/jingx.exe" jingx)
+read -r mp ms mx < <(minute_of "$bin/jingx.exe" jingx long.wav)
+line() {
+  awk -v name="$1" -v p="$2" -v s="$3" -v x="$4" -v ip="$ip" -v is="$is" -v ix="$ix" 'BEGIN {
+    printf "  %-28s %6.2f %6.2f %6.2f %6.2f", name, p, s, x, p + s + x
+    if (ip + is + ix > 0) printf "   ratio %.2f (program alone %.2f)", (p + s + x) / (ip + is + ix), (ip > 0 ? p / ip : 0)
+    printf "\n" }'
+}
+line "idle_window.exe (reference)" "$ip" "$is" "$ix"
+line "jingx.exe, no music" "$jp" "$js" "$jx"
+line "jingx.exe, a wave playing" "$mp" "$ms" "$mx"
+echo "  machine load (1, 5, 15 min): $(cut -d' ' -f1-3 /proc/loadavg)"
 
 # A camera-sized bitmap among the pictures for the long run: each box then shows far fewer pixels
 # than the file holds, and the file's bytes are kept while it is shown.
