@@ -4,15 +4,18 @@
 # 30 ms, both pictures new every 6 s), measured in the same session:
 #  1. CPU over one minute of each: the program with rotation of the sample wallpapers and the
 #     slide, first with no music, then with a wave file playing; the program's own process, the
-#     Wine server and the X server, and the ratios to the reference;
+#     Wine server and the X server, and the ratios to the reference. A shared machine makes one
+#     minute of each vary by a quarter and more, so the three run in turn several times (3 unless
+#     a number of rounds is given) and the median ratios close the list;
 #  2. GDI objects and memory of the program after one minute and after a long run (10 minutes
 #     unless a number of minutes is given) of rotation, now with a camera-sized bitmap too,
 #     slide and music that moves from one short wave file to the next.
 # Build first: scripts/build windows:jingx windows:idle_window windows:idle_figures
-# Usage: bench/idle/measure.sh [minutes]
+# Usage: bench/idle/measure.sh [minutes] [rounds]
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 minutes=${1:-10}
+rounds=${2:-3}
 bin=$PWD/build/windows/bin
 for program in jingx.exe idle_window.exe idle_figures.exe idle_figures_probe.dll; do
   [[ -f $bin/$program ]] || { echo "missing $bin/$program: run scripts/build" >&2; exit 1; }
@@ -82,20 +85,30 @@ minute_of() {
     'BEGIN { printf "%.2f %.2f %.2f\n", 100 * p / hz / 60, 100 * s / hz / 60, 100 * x / hz / 60 }'
 }
 
-echo "CPU over one minute, percent of one core: program, Wine server, X server, all three"
-read -r ip is ix < <(minute_of "$bin/idle_window.exe" idle)
-read -r jp js jx < <(minute_of "$bin/jingx.exe" jingx)
-read -r mp ms mx < <(minute_of "$bin/jingx.exe" jingx long.wav)
+# One program's line of figures beside the reference's (ip, is, ix); the ratio of all three goes
+# to the file named last as well.
 line() {
   awk -v name="$1" -v p="$2" -v s="$3" -v x="$4" -v ip="$ip" -v is="$is" -v ix="$ix" 'BEGIN {
     printf "  %-28s %6.2f %6.2f %6.2f %6.2f", name, p, s, x, p + s + x
     if (ip + is + ix > 0) printf "   ratio %.2f (program alone %.2f)", (p + s + x) / (ip + is + ix), (ip > 0 ? p / ip : 0)
     printf "\n" }'
+  awk -v p="$2" -v s="$3" -v x="$4" -v all="$ip $is $ix" \
+    'BEGIN { split(all, r, " "); if (r[1] + r[2] + r[3] > 0) print (p + s + x) / (r[1] + r[2] + r[3]) }' >>"$5"
 }
-line "idle_window.exe (reference)" "$ip" "$is" "$ix"
-line "jingx.exe, no music" "$jp" "$js" "$jx"
-line "jingx.exe, a wave playing" "$mp" "$ms" "$mx"
-echo "  machine load (1, 5, 15 min): $(cut -d' ' -f1-3 /proc/loadavg)"
+median() { sort -g "$1" | awk '{ v[NR] = $1 } END { if (NR) printf "%.2f", NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+quiet_ratios=$(mktemp) wave_ratios=$(mktemp)
+echo "CPU over one minute, percent of one core: program, Wine server, X server, all three"
+for round in $(seq 1 "$rounds"); do
+  read -r ip is ix < <(minute_of "$bin/idle_window.exe" idle)
+  read -r jp js jx < <(minute_of "$bin/jingx.exe" jingx)
+  read -r mp ms mx < <(minute_of "$bin/jingx.exe" jingx long.wav)
+  echo " round $round, machine load (1, 5, 15 min) $(cut -d' ' -f1-3 /proc/loadavg):"
+  line "idle_window.exe (reference)" "$ip" "$is" "$ix" /dev/null
+  line "jingx.exe, no music" "$jp" "$js" "$jx" "$quiet_ratios"
+  line "jingx.exe, a wave playing" "$mp" "$ms" "$mx" "$wave_ratios"
+done
+echo "  median ratio of all three to the reference: no music $(median "$quiet_ratios"), a wave playing $(median "$wave_ratios")"
+rm -f "$quiet_ratios" "$wave_ratios"
 
 # A camera-sized bitmap among the pictures for the long run: each box then shows far fewer pixels
 # than the file holds, and the file's bytes are kept while it is shown.
