@@ -1,17 +1,22 @@
 #!/usr/bin/env bash
-# What jingx.exe costs while it runs under Wine, beside idle_window.exe, a bare window with the
-# same 30 ms timer, measured in the same session:
-#  1. CPU over one minute of each, with rotation of the sample wallpapers, slide and status
-#     polling on, no music: the program's own process, the Wine server and the X server, and
-#     the program's share as a ratio;
+# What jingx.exe costs while it runs under Wine, beside idle_window.exe, the least program that
+# shows the same (a framed box with a picture, a second one sliding across it one pixel every
+# 30 ms, both pictures new every 6 s), measured in the same session:
+#  1. CPU over one minute of each: the program with rotation of the sample wallpapers and the
+#     slide, first with no music, then with a wave file playing; the program's own process, the
+#     Wine server and the X server, and the ratios to the reference. A shared machine makes one
+#     minute of each vary by a quarter and more, the reference as much as the program, so the
+#     three run in turn several times (3 unless a number of rounds is given), the ratio is also
+#     taken over the quietest 10 s of each minute, and the median ratios close the list;
 #  2. GDI objects and memory of the program after one minute and after a long run (10 minutes
 #     unless a number of minutes is given) of rotation, now with a camera-sized bitmap too,
 #     slide and music that moves from one short wave file to the next.
 # Build first: scripts/build windows:jingx windows:idle_window windows:idle_figures
-# Usage: bench/idle/measure.sh [minutes]
+# Usage: bench/idle/measure.sh [minutes] [rounds]
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 minutes=${1:-10}
+rounds=${2:-3}
 bin=$PWD/build/windows/bin
 for program in jingx.exe idle_window.exe idle_figures.exe idle_figures_probe.dll; do
   [[ -f $bin/$program ]] || { echo "missing $bin/$program: run scripts/build" >&2; exit 1; }
@@ -31,12 +36,12 @@ wallpapers=$WINEPREFIX/drive_c/windows/Web/Wallpaper
 mkdir -p "$wallpapers"
 tools/make-sample-wallpapers.sh "$wallpapers"
 mkdir -p "$d_folder/songs"
-for name in a b; do
-  # One second of silence, 8-bit mono.
+# Silence, 8-bit mono: two pieces of one second, and one that outlasts a measured minute.
+for song in a:1 b:1 long:100; do
   python3 -c 'import sys, wave
 w = wave.open(sys.argv[1], "wb")
-w.setnchannels(1); w.setsampwidth(1); w.setframerate(8000); w.writeframes(bytes([128]) * 8000); w.close()' \
-    "$d_folder/songs/$name.wav"
+w.setnchannels(1); w.setsampwidth(1); w.setframerate(8000); w.writeframes(bytes([128]) * 8000 * int(sys.argv[2])); w.close()' \
+    "$d_folder/songs/${song%%:*}.wav" "${song##*:}"
 done
 
 hz=$(getconf CLK_TCK)
@@ -58,34 +63,67 @@ figures() { wine "$bin/idle_figures.exe" figures "$1" 2>/dev/null | tr -d '\r'; 
 rss_kib() { awk '/^VmRSS/ {print $2}' "/proc/$1/status"; }
 
 # Starts a program, lets it settle, and prints the CPU share of it, the Wine server and the X
-# server over one minute, in percent of one core.
+# server over one minute, in percent of one core, then the same three for the quietest 10 s of
+# that minute; with a song named, the program plays it.
 minute_of() {
-  local exe=$1 name=$2 pid server p0 s0 x0 p1 s1 x1
+  local exe=$1 name=$2 song=${3:-} pid server slice p0 s0 x0 p1 s1 x1 slices=""
   wine "$exe" >/dev/null 2>&1 &
   pid=$!
   for _ in $(seq 1 100); do
     wine "$bin/idle_figures.exe" figures "$name" >/dev/null 2>&1 && break
     sleep 0.3
   done
+  if [[ -n $song ]]; then
+    wine "$bin/idle_figures.exe" songs 'D:\songs' "$song" >/dev/null 2>&1 || echo "  (the song could not be chosen)" >&2
+  fi
   sleep 10
   server=$(wineserver_pid)
   p0=$(cpu_ticks "$pid") s0=$(cpu_ticks "$server") x0=$(cpu_ticks "$JINGX_XVFB_PID")
-  sleep 60
-  p1=$(cpu_ticks "$pid") s1=$(cpu_ticks "$server") x1=$(cpu_ticks "$JINGX_XVFB_PID")
+  for slice in 1 2 3 4 5 6; do
+    sleep 10
+    p1=$(cpu_ticks "$pid") s1=$(cpu_ticks "$server") x1=$(cpu_ticks "$JINGX_XVFB_PID")
+    slices+="$((p1 - p0)) $((s1 - s0)) $((x1 - x0))"$'\n'
+    p0=$p1 s0=$s1 x0=$x1
+  done
   wine "$bin/idle_figures.exe" close "$name" >/dev/null 2>&1 || true
   wait "$pid" || true
-  awk -v p=$((p1 - p0)) -v s=$((s1 - s0)) -v x=$((x1 - x0)) -v hz="$hz" \
-    'BEGIN { printf "%.2f %.2f %.2f\n", 100 * p / hz / 60, 100 * s / hz / 60, 100 * x / hz / 60 }'
+  awk -v hz="$hz" 'NF == 3 {
+      p += $1; s += $2; x += $3
+      if (!quiet || $1 + $2 + $3 < qp + qs + qx) { quiet = 1; qp = $1; qs = $2; qx = $3 }
+    }
+    END { printf "%.2f %.2f %.2f %.2f %.2f %.2f\n", 100 * p / hz / 60, 100 * s / hz / 60, 100 * x / hz / 60,
+      100 * qp / hz / 10, 100 * qs / hz / 10, 100 * qx / hz / 10 }' <<<"$slices"
 }
 
-echo "CPU over one minute, percent of one core: program, Wine server, X server"
-read -r jp js jx < <(minute_of "$bin/jingx.exe" jingx)
-read -r ip is ix < <(minute_of "$bin/idle_window.exe" idle)
-printf '  jingx.exe       %6s %6s %6s\n' "$jp" "$js" "$jx"
-printf '  idle_window.exe %6s %6s %6s\n' "$ip" "$is" "$ix"
-awk -v a="$jp" -v b="$ip" 'BEGIN { if (b > 0) printf "  ratio, program process: %.1f\n", a / b }'
-awk -v a="$jp" -v b="$js" -v c="$jx" -v d="$ip" -v e="$is" -v f="$ix" \
-  'BEGIN { if (d + e + f > 0) printf "  ratio, all three: %.1f\n", (a + b + c) / (d + e + f) }'
+# One program's line: its minute beside the reference's (r), and the ratios of all three, over the
+# minute and over the quietest 10 s of each; both ratios go to the file named last as well.
+line() {
+  awk -v name="$1" -v all="$2" -v ref="$r" 'BEGIN {
+    split(all, m, " "); split(ref, r, " ")
+    printf "  %-28s %6.2f %6.2f %6.2f %6.2f", name, m[1], m[2], m[3], m[1] + m[2] + m[3]
+    printf "   ratio %.2f, quietest 10 s %.2f\n", (m[1] + m[2] + m[3]) / (r[1] + r[2] + r[3]),
+      (m[4] + m[5] + m[6]) / (r[4] + r[5] + r[6]) }'
+  awk -v all="$2" -v ref="$r" 'BEGIN { split(all, m, " "); split(ref, r, " ")
+    print (m[1] + m[2] + m[3]) / (r[1] + r[2] + r[3]), (m[4] + m[5] + m[6]) / (r[4] + r[5] + r[6]) }' >>"$3"
+}
+median() {
+  cut -d' ' -f"$2" "$1" | sort -g |
+    awk '{ v[NR] = $1 } END { if (NR) printf "%.2f", NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
+}
+no_music=$(mktemp) wave=$(mktemp)
+echo "CPU over one minute, percent of one core: program, Wine server, X server, all three"
+for round in $(seq 1 "$rounds"); do
+  r=$(minute_of "$bin/idle_window.exe" idle)
+  quiet=$(minute_of "$bin/jingx.exe" jingx)
+  playing=$(minute_of "$bin/jingx.exe" jingx long.wav)
+  echo " round $round, machine load (1, 5, 15 min) $(cut -d' ' -f1-3 /proc/loadavg):"
+  line "idle_window.exe (reference)" "$r" /dev/null
+  line "jingx.exe, no music" "$quiet" "$no_music"
+  line "jingx.exe, a wave playing" "$playing" "$wave"
+done
+echo "  median ratios to the reference, over the minute and over the quietest 10 s:"
+echo "    no music $(median "$no_music" 1), $(median "$no_music" 2); a wave playing $(median "$wave" 1), $(median "$wave" 2)"
+rm -f "$no_music" "$wave"
 
 # A camera-sized bitmap among the pictures for the long run: each box then shows far fewer pixels
 # than the file holds, and the file's bytes are kept while it is shown.

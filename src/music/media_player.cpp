@@ -33,6 +33,7 @@ bool MediaPlayer::open(const Text& path, std::int32_t parentWindow)
     Text element = media_->shortPathName(path);
     if (element.empty()) element = path;
     alias_.clear();
+    aliasOpen_ = false;
     if (!quotable(element)) return false;
     const Text window = " parent " + intToText(parentWindow) + " style child";
     for (const MediaDeviceType& type : kMediaDeviceTypes) {
@@ -40,6 +41,7 @@ bool MediaPlayer::open(const Text& path, std::int32_t parentWindow)
             "open \"" + element + "\" type " + type.name + " Alias " + alias + (type.showsPictures ? window : "");
         if (media_->sendCommand(command) == 0) {
             alias_ = alias;
+            aliasOpen_ = true;
             return true;
         }
     }
@@ -58,7 +60,7 @@ void MediaPlayer::stop()
 
 void MediaPlayer::close()
 {
-    media_->sendCommand("close " + alias_);
+    if (media_->sendCommand("close " + alias_) == 0) aliasOpen_ = false;
 }
 
 Text MediaPlayer::statusMode()

@@ -62,8 +62,10 @@ public:
     // The mode word the interface reports for the alias, such as "playing".
     Text statusMode();
     // Whether the mode is exactly "playing", byte for byte: every other word, spaces included,
-    // means the piece has ended, was stopped or never opened.
-    bool isPlaying() { return statusMode() == kPlayingMode; }
+    // means the piece has ended, was stopped or never opened. With no device open under the alias
+    // nothing can play, and the interface is not asked: the fast tick asks 33 times a second,
+    // with or without music.
+    bool isPlaying() { return aliasOpen_ && statusMode() == kPlayingMode; }
 
     const Text& alias() const { return alias_; }
 
@@ -74,6 +76,7 @@ private:
     platform::Files* files_;
     platform::Clock* clock_;
     Text alias_;
+    bool aliasOpen_ = false;  // whether a device answers to alias_: from its open to its close
     // Keeps two opens within one millisecond apart. The program has one player, so this is the
     // process's count.
     std::uint32_t numbersTaken_ = 0;

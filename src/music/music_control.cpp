@@ -23,23 +23,44 @@ namespace mainwin = ui::mainwin;
 
 namespace {
 
-// The previous piece's device goes first, so that only one is ever open.
+// The previous piece's device goes first, so that only one is ever open. A piece that did not open
+// is not offered again until some piece has: sixteen device types turning it down take a sixth of
+// a second, and with no device open since, nothing else is sent in between.
 void playPiece(App& app, const Text& path)
 {
-    MediaPlayer& player = *app.state.player;
+    AppState& state = app.state;
+    if (state.unopenedPieces.count(path)) return;
+    MediaPlayer& player = *state.player;
     player.stop();
     player.close();
-    player.open(path, app.ui.nativeHandle(ui::MainWindow));
+    if (player.open(path, app.ui.nativeHandle(ui::MainWindow))) {
+        state.unopenedPieces.clear();
+    } else {
+        state.unopenedPieces.insert(path);
+    }
     player.play();
 }
 
+// Once every piece of the list has failed to open, with no open between, drawing again could only
+// fail again, at the pace of the tick, for ever.
+bool noPieceOpens(const AppState& state)
+{
+    return !state.unopenedPieces.empty() &&
+           std::all_of(state.musicList.begin(), state.musicList.end(), [&](const Text& path) {
+               return state.unopenedPieces.count(path) > 0;
+           });
+}
+
+// The music ends as the user's stop ends it, the list with it.
 void stopAllMusic(App& app)
 {
     AppState& state = app.state;
+    state.musicList.clear();
     app.ui.setCaption(mainwin::按钮8, "");
     state.player->stop();
     state.player->close();
     state.musicMode = kNoMusic;
+    state.unopenedPieces.clear();
     if (app.files.exists(app.folders.music)) app.files.deleteTree(app.folders.music);
     app.ui.setCaption(mainwin::透明标签1, "");
 }
@@ -79,6 +100,7 @@ void musicLeftClick(App& app)
     const std::int64_t position = pickTrack(app, state.lastPackDraw);
     app.ui.setCaption(mainwin::按钮8, "*");
     playPiece(app, state.musicList.at(position));
+    if (noPieceOpens(state)) stopAllMusic(app);
 }
 
 void musicRightClick(App& app)
@@ -100,6 +122,7 @@ void musicRightClick(App& app)
     state.musicMode = kChosenMusic;
     app.ui.setCaption(mainwin::按钮8, "*");
     app.ui.setCaption(mainwin::透明标签1, fileNameOf(path));
+    if (noPieceOpens(state)) stopAllMusic(app);
 }
 
 std::int64_t pickTrack(App& app, std::int32_t& previousDraw)

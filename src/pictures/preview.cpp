@@ -36,7 +36,7 @@ void selectSource(App& app, const Text& folder)
 // Reads the picture file and shows it, keeping its bytes and path for the wallpaper.
 void showPicture(App& app, platform::ControlId box, const Text& path, Bytes& bytes, Text& keptPath)
 {
-    bytes = app.files.readFile(path);
+    app.files.readFileInto(path, bytes);
     app.ui.setPicture(box, bytes);
     keptPath = path;
 }
@@ -44,6 +44,49 @@ void showPicture(App& app, platform::ControlId box, const Text& path, Bytes& byt
 Text statusText(std::int64_t count, const Text& position, const Text& path)
 {
     return intToText(count) + kDash + position + " " + fileNameOf(path);
+}
+
+// The manual positions one "上" and one "下" click lead to from a position.
+Text positionAbove(const Text& position, std::int64_t count)
+{
+    const Text above = realToText(textToNumber(position) + 1);
+    return realGreater(textToNumber(above), static_cast<double>(count)) ? Text("1") : above;
+}
+
+Text positionBelow(const Text& position, std::int64_t count)
+{
+    const Text below = realToText(textToNumber(position) - 1);
+    // Text order, not number order, is the rule here: for the whole numbers that arise it still
+    // means "at 0 or below", since "-1" sorts before "0" and "10" after it. A position left past
+    // the end of a list that shrank goes to the last picture at once rather than counting down.
+    if (compareText(below, "0") <= 0 || realGreater(textToNumber(below), static_cast<double>(count))) {
+        return intToText(count);
+    }
+    return below;
+}
+
+// What the next rotation tick will show, so that its previews can be made before it comes.
+void expectNextTick(App& app)
+{
+    const TextList& list = app.state.pictureList;
+    const std::int64_t count = list.count();
+    if (count == 0) return;
+    // The counter has just been set back, if at all: the next one lies within the list.
+    const std::int64_t next = app.state.rotationCounter + 1;
+    if (next + 1 <= count) app.ui.expectPicture(mainwin::图片框2, list.at(next + 1));
+    app.ui.expectPicture(mainwin::图片框1, list.at(next));
+}
+
+// Either neighbour of the manual position may be asked for next.
+void expectNextSteps(App& app)
+{
+    const AppState& state = app.state;
+    const std::int64_t count = state.pictureList.count();
+    for (const Text& position :
+         {positionAbove(state.manualIndexText, count), positionBelow(state.manualIndexText, count)}) {
+        const std::int64_t k = textToPosition(position);
+        if (state.pictureList.has(k)) app.ui.expectPicture(mainwin::图片框1, state.pictureList.at(k));
+    }
 }
 
 }  // namespace
@@ -77,30 +120,20 @@ void rotationTick(App& app)
     }
     // One short of the end on purpose: the last picture only ever comes in as the upcoming one.
     if (state.rotationCounter >= count - 1) state.rotationCounter = 0;
+    expectNextTick(app);
 }
 
 void stepUp(App& app)
 {
     AppState& state = app.state;
-    state.manualIndexText = realToText(textToNumber(state.manualIndexText) + 1);
-    if (realGreater(textToNumber(state.manualIndexText), static_cast<double>(state.pictureList.count()))) {
-        state.manualIndexText = "1";
-    }
+    state.manualIndexText = positionAbove(state.manualIndexText, state.pictureList.count());
     showManualPicture(app);
 }
 
 void stepDown(App& app)
 {
     AppState& state = app.state;
-    const std::int64_t count = state.pictureList.count();
-    state.manualIndexText = realToText(textToNumber(state.manualIndexText) - 1);
-    // Text order, not number order, is the rule here: for the whole numbers that arise it still
-    // means "at 0 or below", since "-1" sorts before "0" and "10" after it. A position left past
-    // the end of a list that shrank goes to the last picture at once rather than counting down.
-    if (compareText(state.manualIndexText, "0") <= 0 ||
-        realGreater(textToNumber(state.manualIndexText), static_cast<double>(count))) {
-        state.manualIndexText = intToText(count);
-    }
+    state.manualIndexText = positionBelow(state.manualIndexText, state.pictureList.count());
     showManualPicture(app);
 }
 
@@ -113,6 +146,7 @@ void showManualPicture(App& app)
     const Text& path = state.pictureList.at(position);
     showPicture(app, mainwin::图片框1, path, state.currentPictureBytes, state.currentPicturePath);
     app.ui.setCaption(mainwin::标签1, statusText(state.pictureList.count(), state.manualIndexText, path));
+    expectNextSteps(app);
 }
 
 void toggleManualMode(App& app)
@@ -123,6 +157,7 @@ void toggleManualMode(App& app)
     app.ui.setTimerPeriod(mainwin::时钟1, toManual ? 0 : 1);
     app.ui.setTimerPeriod(mainwin::时钟2, toManual ? 0 : kSlidePeriod);
     app.ui.setVisible(mainwin::图片框2, !toManual);
+    if (toManual) expectNextSteps(app);
 }
 
 void chooseCustomPicture(App& app)

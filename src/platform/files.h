@@ -46,6 +46,10 @@ public:
     virtual Bytes readFile(const Text& path) = 0;                      // empty on any failure
     virtual bool writeFile(const Text& path, const Bytes& bytes) = 0;  // creates or cuts to zero first
     virtual bool deleteFile(const Text& path) = 0;
+    // readFile into bytes, whose memory may be used again where it is large enough: the rotation
+    // reads camera-sized files into the same fields tick after tick, and fresh memory for each
+    // can cost more than reading the file.
+    virtual void readFileInto(const Text& path, Bytes& bytes) { bytes = readFile(path); }
     // Creates the file or cuts it to zero; nothing when it cannot be made.
     virtual std::unique_ptr<OutputFile> createFile(const Text& path) = 0;
     // Puts the file `from` in the place of `to` in one step: whoever reads `to` finds either the old

@@ -84,6 +84,10 @@ public:
     virtual bool isVisible(ControlId control) = 0;
     // The whole contents of a picture file, recognised by content; anything else empties the box.
     virtual void setPicture(ControlId pictureBox, const Bytes& pictureFile) = 0;
+    // A hint that the box will probably be given this file next: the runtime may read it and make
+    // its preview ahead, away from the window thread, so that setPicture need not. Nothing shown
+    // changes, and setPicture still shows exactly the bytes it is given.
+    virtual void expectPicture(ControlId pictureBox, const Text& path) = 0;
     // A modal single-file open dialog. The chosen full path, or nothing when cancelled; the
     // dialog starts with the last chosen name the next time.
     virtual std::optional<Text> chooseFile(ControlId dialog, const FileDialogSettings& settings) = 0;

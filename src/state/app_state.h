@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <utility>
 
 #include "platform/clock.h"
@@ -60,6 +61,9 @@ struct AppState {
     // Each music operation steps past a repeat of its own previous draw.
     std::int32_t lastPackDraw = 0;
     std::int32_t lastUserDraw = 0;
+    // Pieces that failed to open since the last piece that opened; when they are the whole list,
+    // the music ends.
+    std::set<Text> unopenedPieces;
     RandomDraw random;
 };
 

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -113,6 +114,44 @@ TEST_F(MusicTest, ChosenWaveFilesPlayInRealTimeOneAfterTheOther)
         "the other piece", [&] { return pieceShown(program) == second; }, 15s))
         << pieceShown(program);
     EXPECT_GE(std::chrono::steady_clock::now() - started, 700ms);
+}
+
+TEST_F(MusicTest, ChosenFilesDeletedSinceEndTheMusicAndTheWindowAnswersThroughout)
+{
+    const std::vector<std::string> names{"a.wav", "b.wav"};
+    for (const std::string& name : names) writeSong(name, 5000);
+    Program program;
+    // With the slide off nothing carries the music on, so each step below is the test's own.
+    HWND one = program.control(mainwin::按钮7);
+    program.click(one);
+    HWND dialog = rightPressOpensTheDialog(program);
+    ASSERT_NE(dialog, nullptr);
+    choose(dialog, kSongs, "\"a.wav\" \"b.wav\"");
+    std::string playing;
+    ASSERT_TRUE(waitFor("a chosen piece", [&] { return !(playing = pieceShown(program)).empty(); }));
+    const std::string other = playing == names[0] ? names[1] : names[0];
+    const auto path = [](const std::string& name) { return std::string(kSongs) + "\\" + name; };
+
+    // The other file goes; a press skips to it, which cannot open now, and lets go of the first.
+    ASSERT_TRUE(DeleteFileA(path(other).c_str()));
+    HWND button = program.control(mainwin::按钮8);
+    PostMessageA(button, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(2, 2));
+    PostMessageA(button, WM_RBUTTONUP, 0, MAKELPARAM(2, 2));
+    ASSERT_TRUE(waitFor("the other piece", [&] { return pieceShown(program) == other; }));
+    ASSERT_TRUE(waitFor("the first file to go", [&] { return DeleteFileA(path(playing).c_str()) != 0; }));
+
+    // The slide on again: the tick draws from a list of which nothing opens any more.
+    program.click(one);
+    const auto resumed = std::chrono::steady_clock::now();
+    DWORD_PTR ignored = 0;
+    while (!musicButton(program).empty() && std::chrono::steady_clock::now() - resumed < 5s) {
+        ASSERT_NE(SendMessageTimeoutA(program.mainWindow(), WM_NULL, 0, 0, SMTO_NORMAL, 1000, &ignored), 0)
+            << "the window did not answer within a second";
+        Sleep(10);
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - resumed, 1s);
+    EXPECT_EQ(musicButton(program), "");
+    EXPECT_EQ(pieceShown(program), "");
 }
 
 TEST_F(MusicTest, AQuickSecondRightPressCountsAsAPress)

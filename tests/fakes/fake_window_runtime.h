@@ -34,6 +34,7 @@ public:
     std::map<platform::ControlId, Tip> tips;
     platform::Colour tipTextColour = 0;
     std::map<platform::ControlId, text::Bytes> pictures;
+    std::vector<std::pair<platform::ControlId, text::Text>> expectedPictures;  // every hint, in order
     std::optional<text::Text> nextChosenFile;  // what the user picks in the next file dialog
     text::TextList nextChosenFiles;            // and in the next multiple-file dialog
     std::vector<platform::FileDialogSettings> dialogsShown;
@@ -106,6 +107,10 @@ public:
     int timerPeriod(platform::ControlId timer) override { return timerPeriods[timer]; }
     bool isVisible(platform::ControlId control) override { return visible[control]; }
     void setPicture(platform::ControlId box, const text::Bytes& pictureFile) override { pictures[box] = pictureFile; }
+    void expectPicture(platform::ControlId box, const text::Text& path) override
+    {
+        expectedPictures.emplace_back(box, path);
+    }
     std::optional<text::Text> chooseFile(platform::ControlId dialog,
                                          const platform::FileDialogSettings& settings) override
     {

@@ -42,6 +42,29 @@ TEST_P(FilesTest, WriteReadAndDelete)
     EXPECT_FALSE(files.deleteFile(at("a.bin")));
 }
 
+TEST_P(FilesTest, ReadingIntoBytesReplacesWhateverTheyHeld)
+{
+    ASSERT_TRUE(files.writeFile(at("long.bin"), Bytes(1000, 1)));
+    ASSERT_TRUE(files.writeFile(at("short.bin"), Bytes{2, 3}));
+    subject.makeFolder(at("folder"));
+    Bytes bytes;
+    const struct {
+        const char* name;
+        Bytes expected;
+    } reads[] = {
+        {"short.bin", {2, 3}},
+        {"long.bin", Bytes(1000, 1)},
+        {"short.bin", {2, 3}},
+        {"missing", {}},
+        {"long.bin", Bytes(1000, 1)},
+        {"folder", {}},
+    };
+    for (const auto& r : reads) {
+        files.readFileInto(at(r.name), bytes);
+        EXPECT_EQ(bytes, r.expected) << r.name;
+    }
+}
+
 TEST_P(FilesTest, FailuresAreResultsNotSurprises)
 {
     EXPECT_FALSE(files.exists(at("missing")));

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "app_fixture.h"
 #include "music/media_player.h"
 
@@ -130,6 +132,35 @@ TEST_F(MediaPlayerTest, StatusFollowsTheDeviceThroughItsLife)
     player.close();
     EXPECT_NE(player.statusMode(), kPlayingMode);
     EXPECT_EQ(player.alias(), "3e8");  // closing keeps the alias
+}
+
+TEST_F(MediaPlayerTest, WhetherItPlaysIsAskedOnlyWhileADeviceIsOpen)
+{
+    const auto noTypeOpens = [&] {
+        media.opens = [](const Text&, const Text&) { return false; };
+        player.open("D:\\b.mid", 1);
+    };
+    const struct {
+        const char* step;
+        std::function<void()> act;
+        bool asks, playing;
+    } steps[] = {
+        {"created", [] {}, false, false},
+        {"opened", [&] { player.open("D:\\a.mid", 1); }, true, false},
+        {"played", [&] { player.play(); }, true, true},
+        {"stopped", [&] { player.stop(); }, true, false},
+        {"closed", [&] { player.close(); }, false, false},
+        {"opened again", [&] { player.open("D:\\a.mid", 1); }, true, false},
+        // The device opened before goes on under its old alias, which nothing names any more.
+        {"failed to open another", noTypeOpens, false, false},
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.step);
+        s.act();
+        media.commands.clear();
+        EXPECT_EQ(player.isPlaying(), s.playing);
+        EXPECT_EQ(media.commandsStartingWith("status").size(), s.asks ? 1u : 0u);
+    }
 }
 
 TEST_F(MediaPlayerTest, ASecondOpenLeavesTheFirstDeviceUnderItsOldAlias)

@@ -126,8 +126,8 @@ TEST_F(MusicTest, LeftClicksStartPackMusicThenStopItAndTheNumberGoesOn)
     EXPECT_EQ(app.state.pickHistory.count(), 1);
     EXPECT_TRUE(media.anyPlaying());
     // The old device goes first; the window is the new one's parent.
-    EXPECT_EQ(media.commands[1], "stop ");
-    EXPECT_EQ(media.commands[2], "close ");
+    EXPECT_EQ(media.commands[0], "stop ");
+    EXPECT_EQ(media.commands[1], "close ");
     EXPECT_NE(media.commandsStartingWith("open").front().find(" parent 498 style child"), Text::npos);
     EXPECT_EQ(media.commands.back(), "play " + app.state.player->alias());
 
@@ -157,10 +157,10 @@ TEST_F(MusicTest, PackWithoutAPieceEndsTheMusic)
     EXPECT_TRUE(app.state.pickHistory.empty());
     EXPECT_EQ(musicCaption(), "第4首");
     EXPECT_TRUE(media.commandsStartingWith("open").empty());
-    // No retries from the tick.
+    // No retries from the tick, and no question to a player that has nothing open.
     media.commands.clear();
     tick();
-    EXPECT_EQ(media.commands.size(), 1u);  // the status question only
+    EXPECT_TRUE(media.commands.empty());
 }
 
 TEST_F(MusicTest, RightPressChoosesFilesOnlyWhenNoMusicRuns)
@@ -171,7 +171,7 @@ TEST_F(MusicTest, RightPressChoosesFilesOnlyWhenNoMusicRuns)
     EXPECT_EQ(ui.dialogsShown[0].filter, "类型(*.wav;*.mp3;*.wma;*.mid;*.rmi)|*.wav;*.mp3;*.wma;*.mid;*.rmi");
     EXPECT_EQ(app.state.musicMode, 0);
     EXPECT_EQ(app.state.userPickCount, 0);
-    EXPECT_EQ(media.commands.size(), 1u);
+    EXPECT_TRUE(media.commands.empty());
 
     chooseInDialog({"D:\\songs\\one.wav", "D:\\songs\\two.wav"});
     rightPress();
@@ -240,7 +240,7 @@ TEST_F(MusicTest, TheFastTickCarriesOnOnlyWhenNothingPlays)
     }
 }
 
-TEST_F(MusicTest, AOneFileListPlaysAgainAndAPieceThatDoesNotOpenIsFollowedByAnother)
+TEST_F(MusicTest, AOneFileListPlaysAgain)
 {
     chooseInDialog({"D:\\songs\\one.wav"});
     rightPress();
@@ -250,16 +250,111 @@ TEST_F(MusicTest, AOneFileListPlaysAgainAndAPieceThatDoesNotOpenIsFollowedByAnot
         tick();
     }
     EXPECT_EQ(media.commandsStartingWith("play").size(), 4u);
+}
 
-    // No device opens the file: each tick tries another draw, and the captions show the attempt.
-    media.opens = [](const Text&, const Text&) { return false; };
-    media.endPieces();
-    tick();
-    tick();
-    EXPECT_FALSE(media.anyPlaying());
-    EXPECT_EQ(app.state.userPickCount, 6);
-    EXPECT_EQ(musicCaption(), "one.wav");
-    EXPECT_EQ(app.state.musicMode, 2);
+// Starts the music of a kind: the built-in pack, or files chosen in the dialog.
+struct MusicKind {
+    const char* name;
+    void (*start)(MusicTest&);
+    int mode;
+};
+
+class FailingPiecesTest : public MusicTest {
+protected:
+    static void pack(MusicTest& test) { static_cast<FailingPiecesTest&>(test).leftClick(); }
+    static void chosen(MusicTest& test)
+    {
+        auto& self = static_cast<FailingPiecesTest&>(test);
+        self.chooseInDialog({"D:\\songs\\a.wav", "D:\\songs\\b.wav", "D:\\songs\\c.wav"});
+        self.rightPress();
+    }
+    static constexpr MusicKind kKinds[] = {{"pack", pack, 1}, {"chosen", chosen, 2}};
+
+    // Every piece that plays ends at once: each tick then draws and opens another. Ticks come 30 ms
+    // apart and now and then a few milliseconds late, as real ones do; the draws are seeded from
+    // the clock and need that spread.
+    void ticksWithPiecesEnding(int ticks)
+    {
+        for (int i = 0; i < ticks; ++i) {
+            media.endPieces();
+            clock.now += 30 + ticked_++ * 7 % 11;
+            tick();
+        }
+    }
+    long opensOf(const Text& piece) const
+    {
+        const std::vector<Text> opens = media.commandsStartingWith("open \"" + piece + "\"");
+        return static_cast<long>(opens.size());
+    }
+
+private:
+    int ticked_ = 0;
+};
+
+TEST_F(FailingPiecesTest, AListOfWhichNoPieceOpensEndsTheMusicAsAStopDoes)
+{
+    for (const MusicKind& kind : kKinds) {
+        SCOPED_TRACE(kind.name);
+        media.commands.clear();
+        media.opens = [](const Text&, const Text&) { return false; };
+        kind.start(*this);
+        const std::int64_t pieces = app.state.musicList.count();
+        ASSERT_GT(pieces, 1);
+        ticksWithPiecesEnding(200);
+        EXPECT_EQ(app.state.musicMode, 0);
+        EXPECT_TRUE(app.state.musicList.empty());
+        EXPECT_EQ(buttonCaption(), "");
+        EXPECT_EQ(musicCaption(), "");
+        EXPECT_FALSE(files.exists("D:\\jingx\\yy"));
+        // Each piece was offered to every device type once, and nothing was tried after the last.
+        EXPECT_EQ(media.commandsStartingWith("open").size(), static_cast<std::size_t>(pieces) * 16);
+        media.commands.clear();
+        ticksWithPiecesEnding(3);
+        EXPECT_TRUE(media.commands.empty());
+
+        // The next start tries every piece afresh.
+        media.opens = FakeMedia().opens;
+        kind.start(*this);
+        EXPECT_EQ(app.state.musicMode, kind.mode);
+        EXPECT_TRUE(media.anyPlaying());
+        leftClick();
+    }
+}
+
+TEST_F(FailingPiecesTest, APieceThatDoesNotOpenAmongOnesThatDoLeavesTheMusicGoingOn)
+{
+    const struct {
+        const char* name;
+        std::initializer_list<Text> chosen;  // none for the pack
+        Text bad;
+    } cases[] = {
+        {"pack", {}, "D:\\jingx\\yy\\MUSIC3.MID"},
+        {"two chosen", {"D:\\songs\\good.wav", "D:\\songs\\bad.wav"}, "D:\\songs\\bad.wav"},
+        {"three chosen",
+         {"D:\\songs\\good.wav", "D:\\songs\\bad.wav", "D:\\songs\\also good.wav"},
+         "D:\\songs\\bad.wav"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        app.state = AppState{};
+        initState(app);
+        media.commands.clear();
+        const Text bad = c.bad;
+        media.opens = [bad](const Text& piece, const Text& type) { return type == "sequencer" && piece != bad; };
+        if (c.chosen.size() == 0) {
+            leftClick();
+        } else {
+            chooseInDialog(c.chosen);
+            rightPress();
+        }
+        const int mode = app.state.musicMode;
+        // Long enough for the bad piece to come up again and again, twice in a row too.
+        for (int i = 0; i < 300; ++i) {
+            ticksWithPiecesEnding(1);
+            ASSERT_EQ(app.state.musicMode, mode) << "after tick " << i;
+        }
+        EXPECT_GE(opensOf(bad), 16 * 3);
+    }
 }
 
 TEST_F(MusicTest, ClosingTheWindowStopsAPlayingPieceOnly)
@@ -274,7 +369,7 @@ TEST_F(MusicTest, ClosingTheWindowStopsAPlayingPieceOnly)
 
     media.commands.clear();
     ui.fire(ui::MainWindow, platform::kWindowItself, Event::Destroying);
-    EXPECT_EQ(media.commands.size(), 1u);
+    EXPECT_TRUE(media.commands.empty());
 }
 
 }  // namespace

@@ -431,7 +431,9 @@ inline Buffer encodeLzwGif(const LzwGifSource& source)
         }
         prefix = indices[i];
     }
-    if (source.fillsTable) EXPECT_EQ(next, kTableSize) << "the table never filled";
+    if (source.fillsTable) {
+        EXPECT_EQ(next, kTableSize) << "the table never filled";
+    }
     put(prefix, bits);
     put(end, bits);
     if (pendingBits > 0) data.push_back(static_cast<std::uint8_t>(pending));

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <utility>
 
 #include "app/wiring.h"
 #include "app_fixture.h"
@@ -201,6 +203,50 @@ TEST_F(PicturesTest, SteppingAnEmptyListShowsNothing)
     EXPECT_EQ(app.state.manualIndexText, "0");
     EXPECT_TRUE(ui.pictures.empty());
     EXPECT_EQ(ui.captions.count(mainwin::标签1), 0u);
+}
+
+// Whatever a box is given at a tick or a click was expected for it beforehand, so that its preview
+// could be made ahead; and nothing is expected that does not come.
+TEST_F(PicturesTest, ThePicturesExpectedAreTheOnesTheNextTickOrClickShows)
+{
+    using Expected = std::vector<std::pair<platform::ControlId, Text>>;
+    const auto shown = [&](const Expected& expected) {
+        for (const auto& [box, path] : expected) {
+            if (ui.pictures[box] != contentOf(path)) return false;
+        }
+        return true;
+    };
+    for (const int count : {1, 2, 3, 6}) {
+        SCOPED_TRACE(testing::Message() << count << " pictures");
+        for (int i = 1; i <= 6; ++i)
+            std::filesystem::remove(files.hostPath("D:\\jingx\\tp\\p" + intToText(i) + ".jpg"));
+        usePictures(count);
+        app.state.rotationCounter = 0;
+        ui.expectedPictures.clear();
+        rotationTick(app);
+        for (int tick = 0; tick < 8; ++tick) {
+            const Expected expected = std::exchange(ui.expectedPictures, {});
+            ASSERT_FALSE(expected.empty());
+            ui.pictures.clear();
+            rotationTick(app);
+            EXPECT_TRUE(shown(expected)) << "tick " << tick;
+            EXPECT_EQ(expected.size(), ui.pictures.size()) << "tick " << tick;
+        }
+
+        // Either neighbour of a manual position, from the switch to manual mode on.
+        ui.expectedPictures.clear();
+        toggleManualMode(app);
+        for (void (*step)(App&) : {stepUp, stepUp, stepDown, stepDown, stepDown, stepUp}) {
+            const Expected expected = std::exchange(ui.expectedPictures, {});
+            ui.pictures.clear();
+            step(app);
+            const Text& now = app.state.currentPicturePath;
+            EXPECT_TRUE(std::any_of(expected.begin(), expected.end(), [&](const auto& hint) {
+                return hint == std::make_pair(platform::ControlId{mainwin::图片框1}, now);
+            })) << now;
+        }
+        toggleManualMode(app);
+    }
 }
 
 TEST_F(PicturesTest, ManualModeSwitchesTimersAndButtons)

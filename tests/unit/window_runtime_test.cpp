@@ -2,14 +2,19 @@
 // the real Win32 one, so the two cannot drift apart.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <thread>
 
+#include "codecs/picture_decoder.h"
 #include "contract_suite.h"
 #include "fakes/fake_window_runtime.h"
 #include "fakes/recorded_events.h"
+#include "picture_fixtures.h"
 #include "temp_folder.h"
 #include "ui/about_window.h"
 #include "ui/designs.h"
@@ -17,8 +22,6 @@
 
 #ifdef _WIN32
 #include <windows.h>
-
-#include <thread>
 
 #include "file_dialog.h"
 #include "platform/win32/wide_text.h"
@@ -45,9 +48,14 @@ public:
     virtual Text startName() = 0;
 };
 
+// The colour in the middle of what a picture box shows: of the picture given to it, or of the box
+// itself while it has none.
+using ShownColour = std::function<platform::Colour(platform::ControlId box)>;
+
 struct RuntimeUnderTest {
     std::unique_ptr<platform::WindowRuntime> runtime;
     std::unique_ptr<DialogUser> user;
+    ShownColour shown;
 };
 
 class FakeDialogUser final : public DialogUser {
@@ -67,7 +75,12 @@ RuntimeUnderTest makeFake()
 {
     auto runtime = std::make_unique<FakeWindowRuntime>();
     auto user = std::make_unique<FakeDialogUser>(*runtime);
-    return {std::move(runtime), std::move(user)};
+    ShownColour shown = [fake = runtime.get()](platform::ControlId box) {
+        const codecs::Image middle = codecs::decodePreview(fake->pictures[box], 1, 1);
+        if (middle.empty()) return platform::Colour{0};
+        return platform::rgb(middle.bgra[2], middle.bgra[1], middle.bgra[0]);
+    };
+    return {std::move(runtime), std::move(user), shown};
 }
 
 #ifdef _WIN32
@@ -120,10 +133,56 @@ private:
     Text seen_;
 };
 
+// The control of that ID in the windows of this thread.
+HWND controlOfThisThread(platform::ControlId id)
+{
+    struct Search {
+        int id;
+        HWND found = nullptr;
+    } search{id};
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND top, LPARAM data) {
+            EnumChildWindows(
+                top,
+                [](HWND window, LPARAM data) {
+                    auto* search = reinterpret_cast<Search*>(data);
+                    if (GetDlgCtrlID(window) == search->id) search->found = window;
+                    return search->found ? FALSE : TRUE;
+                },
+                data);
+            return reinterpret_cast<Search*>(data)->found ? FALSE : TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+// The box's own painting, drawn off the screen: on the screen the upcoming-picture box covers the
+// current one.
+platform::Colour win32Shown(platform::ControlId box)
+{
+    HWND control = controlOfThisThread(box);
+    if (!control) return 0;
+    RECT inner;
+    GetClientRect(control, &inner);
+    HDC screen = GetDC(nullptr);
+    HDC drawn = CreateCompatibleDC(screen);
+    HBITMAP canvas = CreateCompatibleBitmap(screen, inner.right, inner.bottom);
+    HGDIOBJ before = SelectObject(drawn, canvas);
+    SendMessageA(control, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(drawn), PRF_CLIENT);
+    const COLORREF colour = GetPixel(drawn, inner.right / 2, inner.bottom / 2);
+    SelectObject(drawn, before);
+    DeleteObject(canvas);
+    DeleteDC(drawn);
+    ReleaseDC(nullptr, screen);
+    return colour;
+}
+
 RuntimeUnderTest makeWin32()
 {
     return {std::make_unique<win32::Win32WindowRuntime>(GetModuleHandleA(nullptr), ui::windowDesigns()),
-            std::make_unique<Win32DialogUser>()};
+            std::make_unique<Win32DialogUser>(),
+            win32Shown};
 }
 #endif
 
@@ -246,6 +305,35 @@ TEST_P(WindowRuntimeTest, TheFileDialogStartsWithTheLastChosenName)
         EXPECT_EQ(runtime->chooseFile(mainwin::通用对话框1, settings), std::nullopt);
         EXPECT_EQ(nameOnly(user.startName()), "second.jpg");
     }
+    close(ui::MainWindow);
+}
+
+// A box shows the bytes it is given, whatever file was expected for it and whether or not a preview
+// of that file was made ahead in the meantime.
+TEST_P(WindowRuntimeTest, AnExpectedPictureChangesNothingShown)
+{
+    using fixtures::Buffer;
+    const auto solid = [](char colour) {
+        return fixtures::makeBmp(
+            {.width = 4, .height = 4, .bitsPerPixel = 8, .palette = std::string(1, colour), .pixels = Buffer(16, 0)});
+    };
+    TempFolder folder;
+    const Text redFile = (folder.path() / "red.bmp").string();
+    const Buffer red = solid('R'), blue = solid('B');
+    std::ofstream(redFile, std::ios::binary)
+        .write(reinterpret_cast<const char*>(red.data()), static_cast<std::streamsize>(red.size()));
+    ASSERT_TRUE(runtime->loadWindow(ui::MainWindow));
+    const platform::Colour empty = subject.shown(mainwin::图片框1);
+
+    runtime->expectPicture(mainwin::图片框1, redFile);
+    runtime->expectPicture(mainwin::图片框2, (folder.path() / "missing.bmp").string());
+    runtime->expectPicture(mainwin::标签1, redFile);              // no picture box
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));  // time to make the red preview
+    EXPECT_EQ(subject.shown(mainwin::图片框1), empty);
+    runtime->setPicture(mainwin::图片框1, blue);
+    EXPECT_EQ(subject.shown(mainwin::图片框1), platform::rgb(0, 0, 255));
+    runtime->setPicture(mainwin::图片框1, red);
+    EXPECT_EQ(subject.shown(mainwin::图片框1), platform::rgb(255, 0, 0));
     close(ui::MainWindow);
 }
 

@@ -51,6 +51,13 @@ bool Win32Files::exists(const Text& path)
 
 Bytes Win32Files::readFile(const Text& path)
 {
+    Bytes bytes;
+    readFileInto(path, bytes);
+    return bytes;
+}
+
+void Win32Files::readFileInto(const Text& path, Bytes& bytes)
+{
     Handle file(CreateFileW(wide(path).c_str(),
                             GENERIC_READ,
                             FILE_SHARE_READ | FILE_SHARE_WRITE,
@@ -59,14 +66,16 @@ Bytes Win32Files::readFile(const Text& path)
                             FILE_ATTRIBUTE_NORMAL,
                             nullptr));
     LARGE_INTEGER size;
-    if (!file.valid() || !GetFileSizeEx(file.get(), &size) || size.QuadPart > 0x7FFFFFFF) return {};
-    Bytes bytes(static_cast<std::size_t>(size.QuadPart));
-    DWORD read = 0;
-    if (!bytes.empty() && (!ReadFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr) ||
-                           read != bytes.size())) {
-        return {};
+    if (file.valid() && GetFileSizeEx(file.get(), &size) && size.QuadPart <= 0x7FFFFFFF) {
+        // Within its capacity the vector keeps its memory, and only what it grows by is cleared.
+        bytes.resize(static_cast<std::size_t>(size.QuadPart));
+        DWORD read = 0;
+        if (bytes.empty() || (ReadFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr) &&
+                              read == bytes.size())) {
+            return;
+        }
     }
-    return bytes;
+    bytes.clear();
 }
 
 bool Win32Files::writeFile(const Text& path, const Bytes& bytes)

@@ -10,6 +10,8 @@
 #include "platform/win32/win32_dpi.h"
 #include "platform/win32/win32_file_dialogs.h"
 
+#include "platform/win32/win32_files.h"
+
 namespace win32 {
 
 using platform::ControlDesign;
@@ -35,10 +37,22 @@ bool modifierDown(int key)
     return (GetKeyState(key) & 0x8000) != 0;
 }
 
+// The preparer's reads, on its helper thread: each opens, reads and closes its file and shares
+// nothing. The helper gives way to the window thread whenever both could run; Wine keeps every
+// thread at one priority, Windows does not.
+Bytes readAheadOfNeed(const Text& path)
+{
+    SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_BELOW_NORMAL);
+    return Win32Files().readFile(path);
+}
+
 }  // namespace
 
-Win32WindowRuntime::Win32WindowRuntime(HINSTANCE instance, std::span<const platform::WindowDesign* const> designs)
-    : instance_(instance), windows_(designs.size())
+Win32WindowRuntime::Win32WindowRuntime(HINSTANCE instance, std::span<const platform::WindowDesign* const> designs,
+                                       PreviewsAhead ahead)
+    : instance_(instance), windows_(designs.size()),
+      preparer_(ahead == PreviewsAhead::Made ? std::make_unique<codecs::PreviewPreparer>(readAheadOfNeed) : nullptr),
+      previews_(preparer_.get())
 {
     for (std::size_t i = 0; i < designs.size(); ++i) {
         windows_[i].design = designs[i];
@@ -433,6 +447,15 @@ void Win32WindowRuntime::setPicture(platform::ControlId pictureBox, const Bytes&
     GetClientRect(state->hwnd, &inner);
     state->picture = previews_.preview(pictureFile, inner.right, inner.bottom);
     showNewPicture(state->hwnd);
+}
+
+void Win32WindowRuntime::expectPicture(platform::ControlId pictureBox, const Text& path)
+{
+    const ControlState* state = controlState(pictureBox);
+    if (!preparer_ || !state || !state->hwnd) return;
+    RECT inner;
+    GetClientRect(state->hwnd, &inner);
+    preparer_->prepare(path, inner.right, inner.bottom);
 }
 
 std::optional<Text> Win32WindowRuntime::chooseFile(platform::ControlId dialog,

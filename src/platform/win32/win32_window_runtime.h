@@ -6,12 +6,14 @@
 
 #include <deque>
 #include <map>
+#include <memory>
 #include <span>
 #include <string>
 #include <tuple>
 #include <vector>
 
 #include "codecs/preview_cache.h"
+#include "codecs/preview_preparer.h"
 #include "platform/win32/win32_controls.h"
 #include "platform/window_runtime.h"
 
@@ -21,9 +23,17 @@ using text::Bytes;
 using text::Text;
 using text::TextList;
 
+// Whether the previews of expected pictures are made ahead on a helper thread: always in the
+// program; the responsiveness benchmark builds it once more without, to compare.
+enum class PreviewsAhead {
+    Made,
+    NotMade
+};
+
 class Win32WindowRuntime final : public platform::WindowRuntime {
 public:
-    Win32WindowRuntime(HINSTANCE instance, std::span<const platform::WindowDesign* const> designs);
+    Win32WindowRuntime(HINSTANCE instance, std::span<const platform::WindowDesign* const> designs,
+                       PreviewsAhead ahead = PreviewsAhead::Made);
     ~Win32WindowRuntime() override;
     Win32WindowRuntime(const Win32WindowRuntime&) = delete;
     Win32WindowRuntime& operator=(const Win32WindowRuntime&) = delete;
@@ -49,6 +59,7 @@ public:
     int timerPeriod(platform::ControlId timer) override;
     bool isVisible(platform::ControlId control) override;
     void setPicture(platform::ControlId pictureBox, const Bytes& pictureFile) override;
+    void expectPicture(platform::ControlId pictureBox, const Text& path) override;
     std::optional<Text> chooseFile(platform::ControlId dialog, const platform::FileDialogSettings& settings) override;
     TextList chooseFiles(platform::WindowId owner, const platform::FileDialogSettings& settings) override;
     void setTabPage(platform::ControlId tabControl, int index) override;
@@ -96,6 +107,7 @@ private:
     HWND hiddenOwner_ = nullptr;                                // owns windows that stay out of the taskbar
     HWND tip_ = nullptr;
     int openWindows_ = 0;
+    std::unique_ptr<codecs::PreviewPreparer> preparer_;  // none when previews are not made ahead
     codecs::PreviewCache previews_;
 };
 
