@@ -62,11 +62,6 @@ std::vector<int> interlacedPlaces(int height)
     return places;
 }
 
-int le16(const std::uint8_t* p)
-{
-    return p[0] | p[1] << 8;
-}
-
 class GifRows final : public RowSource {
 public:
     explicit GifRows(ByteSpan bytes) : input_{bytes} {}

@@ -64,6 +64,18 @@ std::unique_ptr<RowSource> started(Args&&... args)
     return rows;
 }
 
+// Numbers as the picture formats store them, least significant byte first.
+inline std::uint16_t le16(const std::uint8_t* p)
+{
+    return static_cast<std::uint16_t>(p[0] | p[1] << 8);
+}
+
+inline std::uint32_t le32(const std::uint8_t* p)
+{
+    return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
+           static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
+}
+
 struct Bgra {
     std::uint8_t b, g, r, a;
 };
