@@ -117,6 +117,19 @@ void paintClearLabel(HWND hwnd, HDC dc)
     drawCaption(hwnd, dc, *state, area);
 }
 
+// How a preview's pixels lie in memory, for the calls that copy them: 32-bit BGRA, rows top-down.
+BITMAPINFO bgraBitmapInfo(int width, int height)
+{
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    return info;
+}
+
 void paintPictureBox(HWND hwnd, HDC dc)
 {
     const ControlState* state = stateOf(hwnd);
@@ -128,13 +141,7 @@ void paintPictureBox(HWND hwnd, HDC dc)
         return;
     }
     const codecs::Image& picture = *state->picture;
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = picture.width;
-    info.bmiHeader.biHeight = -picture.height;  // rows top-down
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
+    const BITMAPINFO info = bgraBitmapInfo(picture.width, picture.height);
     // The preview was made at this size when it was set, so painting is a plain copy: the slide
     // repaints a strip of a box on every tick.
     SetDIBitsToDevice(dc,
@@ -261,16 +268,8 @@ codecs::Preview rescaledPreview(const codecs::Image& picture, int width, int hei
 {
     auto made = std::make_shared<codecs::Image>();
     if (picture.empty() || width <= 0 || height <= 0) return made;
-    BITMAPINFO to{};
-    to.bmiHeader.biSize = sizeof to.bmiHeader;
-    to.bmiHeader.biWidth = width;
-    to.bmiHeader.biHeight = -height;  // rows top-down
-    to.bmiHeader.biPlanes = 1;
-    to.bmiHeader.biBitCount = 32;
-    to.bmiHeader.biCompression = BI_RGB;
-    BITMAPINFO from = to;
-    from.bmiHeader.biWidth = picture.width;
-    from.bmiHeader.biHeight = -picture.height;
+    const BITMAPINFO to = bgraBitmapInfo(width, height);
+    const BITMAPINFO from = bgraBitmapInfo(picture.width, picture.height);
     void* bits = nullptr;
     HDC dc = CreateCompatibleDC(nullptr);
     HBITMAP bitmap = CreateDIBSection(dc, &to, DIB_RGB_COLORS, &bits, nullptr, 0);

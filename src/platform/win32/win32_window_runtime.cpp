@@ -9,7 +9,6 @@
 #include "platform/win32/wide_text.h"
 #include "platform/win32/win32_dpi.h"
 #include "platform/win32/win32_file_dialogs.h"
-
 #include "platform/win32/win32_files.h"
 
 namespace win32 {
@@ -44,6 +43,17 @@ Bytes readAheadOfNeed(const Text& path)
 {
     SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_BELOW_NORMAL);
     return Win32Files().readFile(path);
+}
+
+struct ScreenPlace {
+    int left, top, width, height;
+};
+
+// Where a control stands at a scale: its design rectangle, with the left it was last moved to.
+ScreenPlace screenPlace(const ControlState& state, int dpi)
+{
+    const ControlDesign& row = *state.design;
+    return {scaled(state.left, dpi), scaled(row.top, dpi), scaled(row.width, dpi), scaled(row.height, dpi)};
 }
 
 }  // namespace
@@ -263,14 +273,15 @@ HWND Win32WindowRuntime::createControl(Window& window, ControlState& state)
     default:
         return nullptr;
     }
+    const ScreenPlace place = screenPlace(state, window.dpi);
     state.hwnd = CreateWindowExW(exStyle,
                                  className,
                                  wide(row.text).c_str(),
                                  style,
-                                 scaled(state.left, window.dpi),
-                                 scaled(row.top, window.dpi),
-                                 scaled(row.width, window.dpi),
-                                 scaled(row.height, window.dpi),
+                                 place.left,
+                                 place.top,
+                                 place.width,
+                                 place.height,
                                  parent,
                                  reinterpret_cast<HMENU>(static_cast<INT_PTR>(row.id)),
                                  instance_,
@@ -297,16 +308,11 @@ HWND Win32WindowRuntime::createControl(Window& window, ControlState& state)
     return state.hwnd;
 }
 
-void Win32WindowRuntime::placeControl(const Window& window, const ControlState& state)
+void Win32WindowRuntime::placeControl(const Window& window, const ControlState& state, UINT flags)
 {
-    const ControlDesign& row = *state.design;
-    SetWindowPos(state.hwnd,
-                 nullptr,
-                 scaled(state.left, window.dpi),
-                 scaled(row.top, window.dpi),
-                 scaled(row.width, window.dpi),
-                 scaled(row.height, window.dpi),
-                 SWP_NOZORDER | SWP_NOACTIVATE);
+    const ScreenPlace place = screenPlace(state, window.dpi);
+    SetWindowPos(
+        state.hwnd, nullptr, place.left, place.top, place.width, place.height, flags | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void Win32WindowRuntime::showTabPage(Window& window, platform::ControlId tabControl, int page)
@@ -400,14 +406,7 @@ void Win32WindowRuntime::setLeft(platform::ControlId control, int left)
     ControlState* state = controlState(control);
     if (!state || !state->hwnd) return;
     state->left = left;
-    const Window& window = windowOf(state->window);
-    SetWindowPos(state->hwnd,
-                 nullptr,
-                 scaled(left, window.dpi),
-                 scaled(state->design->top, window.dpi),
-                 0,
-                 0,
-                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    placeControl(windowOf(state->window), *state, SWP_NOSIZE);
 }
 
 void Win32WindowRuntime::setTimerPeriod(platform::ControlId timer, int milliseconds)

@@ -86,8 +86,9 @@ private:
     LRESULT handleWindowMessage(Window& window, UINT message, WPARAM wParam, LPARAM lParam);
     bool createControls(Window& window);
     HWND createControl(Window& window, ControlState& state);
-    // Places a control at its design rectangle, scaled to its window.
-    void placeControl(const Window& window, const ControlState& state);
+    // Places a control at its design rectangle, scaled to its window; `flags` as SetWindowPos takes
+    // them, such as SWP_NOSIZE for a move alone.
+    void placeControl(const Window& window, const ControlState& state, UINT flags = 0);
     // The window's outer size, and everything in it, at its monitor's scale.
     void layOut(Window& window, const RECT* suggested);
     SIZE outerSizeOf(const Window& window) const;
