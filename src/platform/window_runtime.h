@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "platform/window_design.h"
+#include "platform/window_geometry.h"
 #include "text/text.h"
 #include "text/text_list.h"
 
@@ -47,10 +48,6 @@ struct FileDialogSettings {
     Text initialFolder;
 };
 
-struct Point {
-    int x = 0, y = 0;
-};
-
 class WindowRuntime {
 public:
     virtual ~WindowRuntime() = default;
@@ -65,8 +62,9 @@ public:
     virtual bool loadWindow(WindowId window) = 0;
     // Carried out by the event loop after the running handler returns.
     virtual void closeWindow(WindowId window) = 0;
-    virtual Point windowPosition(WindowId window) = 0;  // outer window, screen coordinates
-    virtual void moveWindow(WindowId window, Point topLeft) = 0;
+    // Puts the window's outer top-left corner `offset` design pixels from the anchor window's, at
+    // the anchor's scale, whichever monitors the two are on.
+    virtual void placeWindow(WindowId window, WindowId anchor, Point offset) = 0;
     virtual void setFixedDialogFrame(WindowId window) = 0;
     // Paints at once whatever of the window and its controls waits to be painted.
     virtual void refreshWindow(WindowId window) = 0;

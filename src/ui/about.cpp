@@ -17,8 +17,8 @@ void openAbout(state::App& app)
 void aboutCreated(state::App& app)
 {
     app.ui.setFixedDialogFrame(AboutWindow);
-    const platform::Point main = app.ui.windowPosition(MainWindow);
-    app.ui.moveWindow(AboutWindow, {main.x, main.y + kBelowMainWindow});
+    // Left edges aligned, just below.
+    app.ui.placeWindow(AboutWindow, MainWindow, {0, kBelowMainWindow});
 }
 
 void closeAbout(state::App& app)

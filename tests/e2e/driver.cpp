@@ -148,8 +148,8 @@ int Program::dpi() const
 {
     const auto style = static_cast<DWORD>(GetWindowLongPtrW(window, GWL_STYLE));
     const auto exStyle = static_cast<DWORD>(GetWindowLongPtrW(window, GWL_EXSTYLE));
-    const SIZE frame = win32::frameSize(style, exStyle, platform::kDesignDpi);
-    const int width = scaled(design.width - frame.cx), height = scaled(design.height - frame.cy);
+    const platform::Size frame = win32::designFrame(style, exStyle);
+    const int width = scaled(design.width - frame.width), height = scaled(design.height - frame.height);
     RECT client;
     GetClientRect(window, &client);
     if (std::abs(client.right - width) > 1 || std::abs(client.bottom - height) > 1) {

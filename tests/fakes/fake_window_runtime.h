@@ -83,8 +83,11 @@ public:
         closed.push_back(window);
         pendingCloses_.push_back(window);
     }
-    platform::Point windowPosition(platform::WindowId window) override { return positions[window]; }
-    void moveWindow(platform::WindowId window, platform::Point topLeft) override { positions[window] = topLeft; }
+    // Every window here is at the design's scale.
+    void placeWindow(platform::WindowId window, platform::WindowId anchor, platform::Point offset) override
+    {
+        positions[window] = platform::placeFrom(positions[anchor], platform::kDesignDpi, offset);
+    }
     void setFixedDialogFrame(platform::WindowId) override {}
     void refreshWindow(platform::WindowId) override { ++refreshes; }
     std::int32_t nativeHandle(platform::WindowId window) override { return window == ui::MainWindow ? 0x1F2 : 0; }

@@ -145,14 +145,14 @@ TEST_F(LifecycleTest, ClosingTakesTheAboutWindowAlongWhetherOpenOrNot)
 TEST_F(LifecycleTest, AboutOpensOnTheMakerPageJustBelowTheMainWindow)
 {
     ui.loadWindow(ui::MainWindow);
-    ui.moveWindow(ui::MainWindow, {40, 600});
+    ui.positions[ui::MainWindow] = {40, 600};
     ui.fire(ui::MainWindow, mainwin::按钮3, Event::Click);
     EXPECT_EQ(ui.positions[ui::AboutWindow].x, 40);
     EXPECT_EQ(ui.positions[ui::AboutWindow].y, 783);  // below the screen's edge is allowed
     EXPECT_EQ(ui.tabPages[aboutwin::选择夹1], 2);
 
     // A second click turns the page back but keeps the place the user moved it to.
-    ui.moveWindow(ui::AboutWindow, {5, 5});
+    ui.positions[ui::AboutWindow] = {5, 5};  // moved by the user
     ui.tabPages[aboutwin::选择夹1] = 0;
     ui.fire(ui::MainWindow, mainwin::按钮3, Event::Click);
     EXPECT_EQ(ui.positions[ui::AboutWindow].x, 5);

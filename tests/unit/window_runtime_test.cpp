@@ -25,6 +25,8 @@
 
 #include "file_dialog.h"
 #include "platform/win32/wide_text.h"
+#include "platform/win32/win32_controls.h"
+#include "platform/win32/win32_dpi.h"
 #include "platform/win32/win32_window_runtime.h"
 #endif
 
@@ -52,10 +54,18 @@ public:
 // itself while it has none.
 using ShownColour = std::function<platform::Colour(platform::ControlId box)>;
 
+// Where a window's outer top-left corner is on the screen, and the scale it is drawn at.
+struct ScreenPlace {
+    platform::Point topLeft;
+    int dpi = platform::kDesignDpi;
+};
+using PlaceOf = std::function<ScreenPlace(platform::WindowId window)>;
+
 struct RuntimeUnderTest {
     std::unique_ptr<platform::WindowRuntime> runtime;
     std::unique_ptr<DialogUser> user;
     ShownColour shown;
+    PlaceOf placeOf;
 };
 
 class FakeDialogUser final : public DialogUser {
@@ -80,7 +90,10 @@ RuntimeUnderTest makeFake()
         if (middle.empty()) return platform::Colour{0};
         return platform::rgb(middle.bgra[2], middle.bgra[1], middle.bgra[0]);
     };
-    return {std::move(runtime), std::move(user), shown};
+    PlaceOf placeOf = [fake = runtime.get()](platform::WindowId window) {
+        return ScreenPlace{fake->positions[window]};
+    };
+    return {std::move(runtime), std::move(user), shown, placeOf};
 }
 
 #ifdef _WIN32
@@ -178,11 +191,20 @@ platform::Colour win32Shown(platform::ControlId box)
     return colour;
 }
 
+ScreenPlace win32PlaceOf(platform::WindowId window)
+{
+    HWND found = FindWindowW(win32::kTopWindowClass, win32::wide(ui::designOf(window).title).c_str());
+    RECT rect{};
+    GetWindowRect(found, &rect);
+    return {{rect.left, rect.top}, win32::windowDpi(found)};
+}
+
 RuntimeUnderTest makeWin32()
 {
     return {std::make_unique<win32::Win32WindowRuntime>(GetModuleHandleA(nullptr), ui::windowDesigns()),
             std::make_unique<Win32DialogUser>(),
-            win32Shown};
+            win32Shown,
+            win32PlaceOf};
 }
 #endif
 
@@ -217,9 +239,6 @@ TEST_P(WindowRuntimeTest, ALoadedWindowLivesUntilTheLoopClosesItAndComesBackAnew
     ASSERT_TRUE(runtime->loadWindow(ui::AboutWindow));
     EXPECT_TRUE(runtime->loadWindow(ui::AboutWindow));  // only brought forward
     EXPECT_EQ(created(ui::AboutWindow), 1);
-    runtime->moveWindow(ui::AboutWindow, {15, 25});
-    EXPECT_EQ(runtime->windowPosition(ui::AboutWindow).x, 15);
-    EXPECT_EQ(runtime->windowPosition(ui::AboutWindow).y, 25);
 
     runtime->closeWindow(ui::AboutWindow);
     EXPECT_EQ(destroyed(ui::AboutWindow), 0);  // not inside the asking handler
@@ -230,6 +249,21 @@ TEST_P(WindowRuntimeTest, ALoadedWindowLivesUntilTheLoopClosesItAndComesBackAnew
     EXPECT_EQ(created(ui::AboutWindow), 2);
     close(ui::AboutWindow);
     EXPECT_EQ(destroyed(ui::AboutWindow), 2);
+}
+
+TEST_P(WindowRuntimeTest, AWindowIsPlacedFromItsAnchorInTheAnchorsScale)
+{
+    ASSERT_TRUE(runtime->loadWindow(ui::MainWindow));
+    ASSERT_TRUE(runtime->loadWindow(ui::AboutWindow));
+    const ScreenPlace main = subject.placeOf(ui::MainWindow);
+    for (const platform::Point offset : {platform::Point{15, 25}, platform::Point{-40, 183}}) {
+        runtime->placeWindow(ui::AboutWindow, ui::MainWindow, offset);
+        const ScreenPlace about = subject.placeOf(ui::AboutWindow);
+        EXPECT_EQ(about.topLeft.x, main.topLeft.x + platform::scaled(offset.x, main.dpi)) << offset.x;
+        EXPECT_EQ(about.topLeft.y, main.topLeft.y + platform::scaled(offset.y, main.dpi)) << offset.y;
+    }
+    runtime->closeWindow(ui::AboutWindow);
+    close(ui::MainWindow);
 }
 
 TEST_P(WindowRuntimeTest, TabPagesShowTheirControlsAndClampToTheFirstAndTheLast)

@@ -1,7 +1,5 @@
 #include "platform/win32/win32_dpi.h"
 
-#include "platform/window_design.h"
-
 namespace win32 {
 
 namespace {
@@ -14,6 +12,36 @@ Function user32(const char* name)
 
 using GetDpiForWindowFunction = UINT(WINAPI*)(HWND);
 using AdjustForDpiFunction = BOOL(WINAPI*)(RECT*, DWORD, BOOL, DWORD, UINT);
+using EnableNonClientScalingFunction = BOOL(WINAPI*)(HWND);
+// The awareness contexts are handles the headers of an older target leave out.
+using AwarenessContext = HANDLE;
+using WindowAwarenessFunction = AwarenessContext(WINAPI*)(HWND);
+using SameAwarenessFunction = BOOL(WINAPI*)(AwarenessContext, AwarenessContext);
+const auto kPerMonitorV2 = reinterpret_cast<AwarenessContext>(static_cast<INT_PTR>(-4));
+
+platform::Size sizeOf(const RECT& rect)
+{
+    return {rect.right - rect.left, rect.bottom - rect.top};
+}
+
+// The frame at a scale as the system computes it for that scale; false where it cannot (before
+// Windows 10 1607).
+bool frameForDpi(DWORD style, DWORD exStyle, int dpi, platform::Size& frame)
+{
+    static const auto forDpi = user32<AdjustForDpiFunction>("AdjustWindowRectExForDpi");
+    RECT rect{0, 0, 0, 0};
+    if (!forDpi || !forDpi(&rect, style, FALSE, exStyle, static_cast<UINT>(dpi))) return false;
+    frame = sizeOf(rect);
+    return true;
+}
+
+// The frame as the system draws it at its own scale.
+platform::Size systemFrame(DWORD style, DWORD exStyle)
+{
+    RECT rect{0, 0, 0, 0};
+    AdjustWindowRectEx(&rect, style, FALSE, exStyle);
+    return sizeOf(rect);
+}
 
 }  // namespace
 
@@ -32,24 +60,32 @@ int windowDpi(HWND window)
     return dpi > 0 ? dpi : systemDpi();
 }
 
-SIZE frameSize(DWORD style, DWORD exStyle, int dpi)
+bool scaleFrameWithMonitor(HWND window)
 {
-    static const auto forDpi = user32<AdjustForDpiFunction>("AdjustWindowRectExForDpi");
-    RECT rect{0, 0, 0, 0};
-    if (forDpi && forDpi(&rect, style, FALSE, exStyle, static_cast<UINT>(dpi))) {
-        return {rect.right - rect.left, rect.bottom - rect.top};
-    }
-    // Without the per-scale function every frame is drawn at the system's scale; scaled from
-    // there, it is as near as the system can tell.
-    AdjustWindowRectEx(&rect, style, FALSE, exStyle);
-    const int system = systemDpi();
-    return {MulDiv(rect.right - rect.left, dpi, system), MulDiv(rect.bottom - rect.top, dpi, system)};
+    static const auto awarenessOf = user32<WindowAwarenessFunction>("GetWindowDpiAwarenessContext");
+    static const auto same = user32<SameAwarenessFunction>("AreDpiAwarenessContextsEqual");
+    static const auto enable = user32<EnableNonClientScalingFunction>("EnableNonClientDpiScaling");
+    // The second per-monitor awareness scales every frame, and turns the request down.
+    if (awarenessOf && same && same(awarenessOf(window), kPerMonitorV2)) return true;
+    return enable && enable(window);
 }
 
-SIZE outerSize(SIZE client, DWORD style, DWORD exStyle, int dpi)
+platform::Size designFrame(DWORD style, DWORD exStyle)
 {
-    const SIZE frame = frameSize(style, exStyle, dpi);
-    return {client.cx + frame.cx, client.cy + frame.cy};
+    platform::Size frame;
+    if (frameForDpi(style, exStyle, platform::kDesignDpi, frame)) return frame;
+    // Older systems tell the frame only at their own scale; scaled down from there, it is as near
+    // as they can say.
+    const platform::Size system = systemFrame(style, exStyle);
+    const int dpi = systemDpi();
+    return {MulDiv(system.width, platform::kDesignDpi, dpi), MulDiv(system.height, platform::kDesignDpi, dpi)};
+}
+
+platform::Size frameAt(DWORD style, DWORD exStyle, int dpi, bool followsMonitor)
+{
+    platform::Size frame;
+    if (followsMonitor && frameForDpi(style, exStyle, dpi, frame)) return frame;
+    return systemFrame(style, exStyle);
 }
 
 LOGFONTW defaultFont(int dpi)

@@ -7,16 +7,27 @@
 
 #include <windows.h>
 
+#include "platform/window_geometry.h"
+
 namespace win32 {
 
 // The scale of the system, which every window has unless it sits on a monitor of another scale.
 int systemDpi();
 // The scale of the monitor a window is on.
 int windowDpi(HWND window);
-// The outer size of a window of this style whose client area is `client` at this scale.
-SIZE outerSize(SIZE client, DWORD style, DWORD exStyle, int dpi);
-// The frame of a window of this style at this scale: what its outer size adds to its client area.
-SIZE frameSize(DWORD style, DWORD exStyle, int dpi);
+
+// Run while a top-level window is being made (WM_NCCREATE), the only moment the system allows it:
+// has the system scale the window's frame with its monitor where it does not by itself, as under
+// the first per-monitor awareness of Windows 8.1 and Windows 10 before 1703. True when the frame
+// follows the monitor's scale from now on; false where it stays the system's.
+bool scaleFrameWithMonitor(HWND window);
+
+// The frame of a window of this style as a design's outer size holds it: drawn at 96 DPI.
+platform::Size designFrame(DWORD style, DWORD exStyle);
+// The frame the system draws around a window of this style on a monitor of this scale: scaled with
+// the monitor when the frame follows it, the system's own otherwise.
+platform::Size frameAt(DWORD style, DWORD exStyle, int dpi, bool followsMonitor);
+
 // The system's font for dialogs and controls, as it is at this scale.
 LOGFONTW defaultFont(int dpi);
 

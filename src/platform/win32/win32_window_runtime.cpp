@@ -23,6 +23,8 @@ namespace {
 
 // Closing is posted, so a handler that asks for it finishes before the window goes.
 constexpr UINT kDeferredClose = WM_APP + 1;
+// Sent by Windows 10 1703 and later; older headers lack it.
+constexpr UINT kGetDpiScaledSize = 0x02E4;
 
 constexpr DWORD kWindowStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
 constexpr DWORD kWindowExStyle = WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT;
@@ -119,7 +121,7 @@ bool Win32WindowRuntime::loadWindow(WindowId id)
     // A first guess: the window opens on a monitor of the system's scale, and is laid out again
     // once it knows its own.
     window.dpi = systemDpi();
-    const SIZE outer = outerSizeOf(window);
+    const SIZE outer = outerSizeOf(window, window.dpi);
     const int left = (GetSystemMetrics(SM_CXSCREEN) - outer.cx) / 2;
     const int top = (GetSystemMetrics(SM_CYSCREEN) - outer.cy) / 2;
     // An owned window gets no taskbar button; the hidden owner never shows and never closes.
@@ -141,7 +143,8 @@ bool Win32WindowRuntime::loadWindow(WindowId id)
     ++openWindows_;
     if (const int dpi = windowDpi(hwnd); dpi != window.dpi) {
         window.dpi = dpi;
-        layOut(window, nullptr);
+        const SIZE scaledOuter = outerSizeOf(window, dpi);
+        SetWindowPos(hwnd, nullptr, 0, 0, scaledOuter.cx, scaledOuter.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
     if (!createControls(window)) {
         DestroyWindow(hwnd);
@@ -154,28 +157,22 @@ bool Win32WindowRuntime::loadWindow(WindowId id)
     return true;
 }
 
-SIZE Win32WindowRuntime::outerSizeOf(const Window& window) const
+SIZE Win32WindowRuntime::outerSizeOf(const Window& window, int dpi) const
 {
-    const platform::WindowDesign& design = *window.design;
     DWORD style = kWindowStyle, exStyle = kWindowExStyle;
     if (window.hwnd) {
         style = static_cast<DWORD>(GetWindowLongPtrW(window.hwnd, GWL_STYLE));
         exStyle = static_cast<DWORD>(GetWindowLongPtrW(window.hwnd, GWL_EXSTYLE));
     }
-    // The design's outer size holds a frame drawn at 96 DPI; what it leaves is the client area the
-    // design fills, and that is what grows with the scale, whatever the frame then takes.
-    const SIZE frame = frameSize(style, exStyle, platform::kDesignDpi);
-    const SIZE client{scaled(design.width - frame.cx, window.dpi), scaled(design.height - frame.cy, window.dpi)};
-    return outerSize(client, style, exStyle, window.dpi);
+    const platform::Size outer = platform::outerSizeAt(*window.design,
+                                                       designFrame(style, exStyle),
+                                                       frameAt(style, exStyle, dpi, window.frameFollowsMonitor),
+                                                       dpi);
+    return {outer.width, outer.height};
 }
 
-void Win32WindowRuntime::layOut(Window& window, const RECT* suggested)
+void Win32WindowRuntime::layOutControls(Window& window)
 {
-    const SIZE outer = outerSizeOf(window);
-    RECT now;
-    GetWindowRect(window.hwnd, &now);
-    const POINT at = suggested ? POINT{suggested->left, suggested->top} : POINT{now.left, now.top};
-    SetWindowPos(window.hwnd, nullptr, at.x, at.y, outer.cx, outer.cy, SWP_NOZORDER | SWP_NOACTIVATE);
     for (ControlState& state : window.controls) {
         if (!state.hwnd) continue;
         state.font = fontFor(state.design->font, window.dpi);
@@ -332,26 +329,16 @@ void Win32WindowRuntime::closeWindow(WindowId id)
     if (HWND hwnd = windowOf(id).hwnd) PostMessageW(hwnd, kDeferredClose, 0, 0);
 }
 
-platform::Point Win32WindowRuntime::windowPosition(WindowId id)
+void Win32WindowRuntime::placeWindow(WindowId id, WindowId anchorId, platform::Point offset)
 {
     const Window& window = windowOf(id);
-    RECT rect{};
-    if (window.hwnd) GetWindowRect(window.hwnd, &rect);
-    return {platform::unscaled(rect.left, window.dpi), platform::unscaled(rect.top, window.dpi)};
-}
-
-void Win32WindowRuntime::moveWindow(WindowId id, platform::Point topLeft)
-{
-    const Window& window = windowOf(id);
-    if (window.hwnd) {
-        SetWindowPos(window.hwnd,
-                     nullptr,
-                     scaled(topLeft.x, window.dpi),
-                     scaled(topLeft.y, window.dpi),
-                     0,
-                     0,
-                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-    }
+    const Window& anchor = windowOf(anchorId);
+    if (!window.hwnd || !anchor.hwnd) return;
+    RECT from;
+    GetWindowRect(anchor.hwnd, &from);
+    // Placed on another monitor, the window hears of its new scale and takes it up by itself.
+    const platform::Point at = platform::placeFrom({from.left, from.top}, anchor.dpi, offset);
+    SetWindowPos(window.hwnd, nullptr, at.x, at.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void Win32WindowRuntime::setFixedDialogFrame(WindowId id)
@@ -543,6 +530,7 @@ LRESULT CALLBACK Win32WindowRuntime::windowProc(HWND hwnd, UINT message, WPARAM 
     if (message == WM_NCCREATE) {
         auto* window = static_cast<Window*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
         window->hwnd = hwnd;
+        window->frameFollowsMonitor = scaleFrameWithMonitor(hwnd);
         SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(window));
     }
     auto* window = reinterpret_cast<Window*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
@@ -575,11 +563,29 @@ LRESULT Win32WindowRuntime::handleWindowMessage(Window& window, UINT message, WP
     case WM_TIMER:
         report(id, static_cast<platform::ControlId>(wParam), Event::Tick);
         return 0;
-    case WM_DPICHANGED:
-        // The window was moved to a monitor of another scale.
+    case kGetDpiScaledSize: {
+        // Asked before a move to a monitor of another scale: the size there is the design's, not
+        // the present size stretched, which rounding would let drift and the frame would distort.
+        const SIZE outer = outerSizeOf(window, static_cast<int>(wParam));
+        *reinterpret_cast<SIZE*>(lParam) = outer;
+        return TRUE;
+    }
+    case WM_DPICHANGED: {
+        // The window was moved to a monitor of another scale. The system's rectangle is taken as
+        // it comes: it keeps the window where the pointer dragged it, and a window placed anywhere
+        // else could land back on the first monitor and change its scale again, and again.
         window.dpi = HIWORD(wParam);
-        layOut(window, reinterpret_cast<const RECT*>(lParam));
+        const RECT& suggested = *reinterpret_cast<const RECT*>(lParam);
+        SetWindowPos(hwnd,
+                     nullptr,
+                     suggested.left,
+                     suggested.top,
+                     suggested.right - suggested.left,
+                     suggested.bottom - suggested.top,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+        layOutControls(window);
         return 0;
+    }
     case kDeferredClose:
         DestroyWindow(hwnd);
         return 0;
@@ -631,6 +637,11 @@ bool Win32WindowRuntime::handleKey(const MSG& message)
         return false;
     }
     if (shift && key != Event::BackTabKey) return false;
+    // The keyboard is in use: from now on the focused control shows it, as in every dialog. The
+    // system would see to that itself, but the key goes to the program's own rule instead.
+    if (key == Event::TabKey || key == Event::BackTabKey) {
+        SendMessageW(window->hwnd, WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS), 0);
+    }
     platform::ControlId focused = platform::kWindowItself;
     for (const ControlState& state : window->controls) {
         if (state.hwnd && state.hwnd == GetFocus()) focused = state.design->id;

@@ -44,8 +44,7 @@ public:
 
     bool loadWindow(platform::WindowId window) override;
     void closeWindow(platform::WindowId window) override;
-    platform::Point windowPosition(platform::WindowId window) override;
-    void moveWindow(platform::WindowId window, platform::Point topLeft) override;
+    void placeWindow(platform::WindowId window, platform::WindowId anchor, platform::Point offset) override;
     void setFixedDialogFrame(platform::WindowId window) override;
     void refreshWindow(platform::WindowId window) override;
     std::int32_t nativeHandle(platform::WindowId window) override;
@@ -78,6 +77,7 @@ private:
         Win32WindowRuntime* runtime = nullptr;
         HWND hwnd = nullptr;
         int dpi = platform::kDesignDpi;     // the scale of the monitor it is on
+        bool frameFollowsMonitor = false;   // whether the system scales its frame with that monitor
         bool loaded = false;                // made whole and announced with its Created event
         std::deque<ControlState> controls;  // stable addresses: windows point at their state
     };
@@ -89,9 +89,11 @@ private:
     // Places a control at its design rectangle, scaled to its window; `flags` as SetWindowPos takes
     // them, such as SWP_NOSIZE for a move alone.
     void placeControl(const Window& window, const ControlState& state, UINT flags = 0);
-    // The window's outer size, and everything in it, at its monitor's scale.
-    void layOut(Window& window, const RECT* suggested);
-    SIZE outerSizeOf(const Window& window) const;
+    // The window's outer size at a scale: its design's client area scaled, in the frame the system
+    // draws around it there.
+    SIZE outerSizeOf(const Window& window, int dpi) const;
+    // Fonts, places and pictures of the window's controls at its monitor's scale.
+    void layOutControls(Window& window);
     void showTabPage(Window& window, platform::ControlId tabControl, int page);
     bool handleKey(const MSG& message);
 
