@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <cctype>
 #include <chrono>
+#include <cstdio>
 #include <ctime>
 #include <fstream>
 #include <vector>
+
+#include <fcntl.h>
 
 namespace posix {
 
@@ -103,17 +106,27 @@ std::unique_ptr<platform::OutputFile> PosixFiles::createFile(const Text& path)
 }
 
 // Nothing holds a file against a rename here: there is no busy outcome.
-platform::ReplaceResult PosixFiles::replaceFile(const Text& from, const Text& to)
+platform::MoveResult PosixFiles::replaceFile(const Text& from, const Text& to)
 {
-    using platform::ReplaceResult;
+    using platform::MoveResult;
     const fs::path target = hostPath(to);
     std::error_code error;
     const fs::file_status status = fs::status(target, error);
     if (fs::exists(status) && (status.permissions() & fs::perms::owner_write) == fs::perms::none) {
-        return ReplaceResult::Refused;
+        return MoveResult::Refused;
     }
     fs::rename(hostPath(from), target, error);
-    return error ? ReplaceResult::Refused : ReplaceResult::Replaced;
+    return error ? MoveResult::Refused : MoveResult::Moved;
+}
+
+platform::MoveResult PosixFiles::moveFolder(const Text& from, const Text& to)
+{
+    using platform::MoveResult;
+    if (!isFolder(from)) return MoveResult::Refused;
+    // A plain rename would put the folder over an empty one of that name.
+    const bool moved =
+        renameat2(AT_FDCWD, hostPath(from).c_str(), AT_FDCWD, hostPath(to).c_str(), RENAME_NOREPLACE) == 0;
+    return moved ? MoveResult::Moved : MoveResult::Refused;
 }
 
 bool PosixFiles::deleteTree(const Text& path)
