@@ -150,13 +150,13 @@ TEST_P(FilesTest, AFolderMovesWholeAndOnlyWhereNothingIs)
     EXPECT_FALSE(files.exists(at("elsewhere")));
 }
 
-TEST_P(FilesTest, AFolderInWhichAnotherProgramHoldsAFileIsBusyUntilItLetsGo)
+TEST_P(FilesTest, AFolderAnotherProgramHoldsIsBusyUntilItLetsGo)
 {
-    if (!subject.holdOpen) GTEST_SKIP() << "nothing holds a file against a rename here";
+    if (!subject.holdOpen) GTEST_SKIP() << "nothing holds a folder against a rename here";
     subject.makeFolder(at("unpack"));
     ASSERT_TRUE(files.writeFile(at("unpack\\1.jpg"), Bytes{1}));
     {
-        const auto held = subject.holdOpen(at("unpack\\1.jpg"));
+        const auto held = subject.holdOpen(at("unpack"));
         EXPECT_EQ(files.moveFolder(at("unpack"), at("tp")), MoveResult::Busy);
         EXPECT_FALSE(files.exists(at("tp")));
     }

@@ -8,6 +8,8 @@
 
 namespace win32 {
 
+using text::Text;
+
 class Win32ProgramClaim final : public platform::ProgramClaim {
 public:
     Win32ProgramClaim() = default;
