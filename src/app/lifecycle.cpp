@@ -22,9 +22,10 @@ void initState(App& app)
 
 void mainWindowCreated(App& app)
 {
+    packs::removeUnpackLeftovers(app);
     // A file of that name counts too: the user's own things are never replaced.
     if (!app.files.exists(app.folders.picturePack)) {
-        packs::unpackPack(app.files, app.system, packs::picturePackBytes(), app.folders.base);
+        packs::unpackPack(app, packs::picturePackBytes(), app.folders.picturePack);
     }
     pictures::selectSystemSource(app);
     app.ui.setCaption(ui::mainwin::标签2, "祝大家生活愉快，心想事成！");
@@ -40,6 +41,9 @@ void mainWindowDestroying(App& app)
     if (app.files.exists(app.folders.music)) app.files.deleteTree(app.folders.music);
     // Loading an open window only brings it forward, so this reaches the About window either way.
     if (app.ui.loadWindow(ui::AboutWindow)) app.ui.closeWindow(ui::AboutWindow);
+    // The music folder is gone and nothing else here touches a folder: a start from now on, even
+    // before this process has ended, may be the session's program.
+    app.claim.release();
 }
 
 void releaseState(App& app)
@@ -47,10 +51,26 @@ void releaseState(App& app)
     app.state = state::AppState{};
 }
 
-int runApplication(platform::WindowRuntime& windows, platform::Files& files, platform::System& system,
-                   platform::Desktop& desktop, platform::Media& media, platform::Clock& clock)
+bool becomeTheOneProgram(platform::ProgramClaim& claim, platform::Clock& clock)
 {
-    App app = state::makeApp(windows, files, system, desktop, media, clock, packs::resolveFolders(system, files));
+    const Text& title = ui::designOf(ui::MainWindow).title;
+    for (std::uint32_t waited = 0;; waited += kHandOverPause) {
+        if (claim.claim()) return true;
+        // The other program's window does not show yet while it unpacks at its first start, and
+        // no longer while it closes; one that is closing lets go of the claim in a moment.
+        if (claim.bringForward(title) || waited >= kHandOverWait) return false;
+        clock.pause(kHandOverPause);
+    }
+}
+
+int runApplication(platform::WindowRuntime& windows, platform::Files& files, platform::System& system,
+                   platform::Desktop& desktop, platform::Media& media, platform::Clock& clock,
+                   platform::ProgramClaim& claim)
+{
+    // Before the folders are decided: deciding them may make the base folder.
+    if (!becomeTheOneProgram(claim, clock)) return 0;
+    App app =
+        state::makeApp(windows, files, system, desktop, media, clock, claim, packs::resolveFolders(system, files));
     initState(app);
     WiredEvents events(app);
     windows.setEventSink(&events);

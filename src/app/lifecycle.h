@@ -1,6 +1,8 @@
 // Start-up and shutdown of the program, and the steps that open and close its main window.
 #pragma once
 
+#include <cstdint>
+
 #include "state/app_state.h"
 
 namespace app {
@@ -10,9 +12,17 @@ void mainWindowCreated(state::App& app);
 void mainWindowDestroying(state::App& app);
 void releaseState(state::App& app);
 
-// Start-up to the end of the event loop; the process exit code.
+// Start-up to the end of the event loop; the process exit code. A start while another program of
+// the session runs brings that one's window forward and ends with 0, touching no folder.
 int runApplication(platform::WindowRuntime& windows, platform::Files& files, platform::System& system,
-                   platform::Desktop& desktop, platform::Media& media, platform::Clock& clock);
+                   platform::Desktop& desktop, platform::Media& media, platform::Clock& clock,
+                   platform::ProgramClaim& claim);
+
+// Whether this start is the session's one program, waiting at most this long for another that is
+// still starting or already closing.
+bool becomeTheOneProgram(platform::ProgramClaim& claim, platform::Clock& clock);
+inline constexpr std::uint32_t kHandOverWait = 5000;
+inline constexpr std::uint32_t kHandOverPause = 100;
 
 // The text of the message box shown when the window layer fails fatally.
 text::Text fatalErrorText(int code, const text::Text& message);

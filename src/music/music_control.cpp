@@ -87,7 +87,7 @@ void musicLeftClick(App& app)
     }
     state.musicMode = kPackMusic;
     if (!app.files.exists(app.folders.music))
-        packs::unpackPack(app.files, app.system, packs::musicPackBytes(), app.folders.base);
+        packs::unpackPack(app, packs::musicPackBytes(), app.folders.music);
     listPackPieces(app);
     // Without a piece there is nothing to carry on: retrying at every tick would only list the
     // folder and unpack again, 33 times a second.

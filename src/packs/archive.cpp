@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "codecs/memory_reader.h"
+#include "state/whole_files.h"
 
 namespace packs {
 
@@ -170,7 +171,7 @@ bool extractEntry(platform::Files& files, unzFile zip, const Text& target)
     Bytes content;
     if (files.exists(path)) files.setNormalAttributes(path);  // a read-only file is replaced too
     if (!createFolderLevels(files, folder) || !readEntry(zip, info.uncompressed_size, content) ||
-        !files.writeFile(path, content)) {
+        !state::writeToDisk(files, path, content)) {
         return false;
     }
     const tm_unz& stamp = info.tmu_date;

@@ -1,19 +1,25 @@
-// Unpacking the archives the program carries into its working folders.
+// Unpacking the archives the program carries into its working folders, whole or not at all.
 #pragma once
 
 #include <cstdint>
 #include <span>
 
-#include "platform/files.h"
-#include "platform/system.h"
+#include "state/app_state.h"
 #include "text/text.h"
 
 namespace packs {
 
-// Unpacks an archive carried by the program into the target folder. The bytes go through a
-// uniquely named file in the user's temporary folder, so nothing is written into, or deleted
-// from, the current directory. Failures are silent: what could be written stays.
-void unpackPack(platform::Files& files, platform::System& system, std::span<const std::uint8_t> archive,
-                const text::Text& targetFolder);
+// Unpacks a pack the program carries into its folder below the base folder ("tp/1.jpg" into
+// "D:\jingx\tp\1.jpg"). The entries go into a folder of the program's own beside it first, which
+// takes the pack folder's place in one step once every entry is whole on the disk: a program ended
+// in the middle leaves no pack folder at all, and a failed unpack leaves nothing. Something that
+// takes the pack folder's name meanwhile is left alone. The archive's bytes go through a file in
+// the user's temporary folder, never through the current directory. Silent.
+void unpackPack(state::App& app, std::span<const std::uint8_t> archive, const text::Text& packFolder);
+
+// Removes what an unpack cut short leaves behind: its folder beside the packs and its archive in the
+// temporary folder. Each name carries the session, and only this session's are touched: a program
+// of another user signed in at the same time may be unpacking through its own just then.
+void removeUnpackLeftovers(state::App& app);
 
 }  // namespace packs

@@ -29,9 +29,9 @@ public:
     virtual bool finish() = 0;
 };
 
-// How an attempt to put one file in the place of another ended.
-enum class ReplaceResult {
-    Replaced,
+// How an attempt to move a file or a folder into its place ended.
+enum class MoveResult {
+    Moved,
     // Another program holds one of the files for a moment (a scanner or an indexer reading it);
     // the same attempt may well succeed a little later.
     Busy,
@@ -54,7 +54,11 @@ public:
     virtual std::unique_ptr<OutputFile> createFile(const Text& path) = 0;
     // Puts the file `from` in the place of `to` in one step: whoever reads `to` finds either the old
     // file whole or the new one. Unless it is replaced, `to` stays as it was, and so does `from`.
-    virtual ReplaceResult replaceFile(const Text& from, const Text& to) = 0;
+    virtual MoveResult replaceFile(const Text& from, const Text& to) = 0;
+    // Puts the folder `from`, with all it holds, at `to` in one step: whoever looks at `to` finds
+    // nothing there or the whole folder. Never over anything already at `to` (Refused); unless it
+    // is moved, `from` stays as it was. Both lie on one drive.
+    virtual MoveResult moveFolder(const Text& from, const Text& to) = 0;
     // Removes what it can; a file in use stays with the folders above it.
     virtual bool deleteTree(const Text& path) = 0;
 

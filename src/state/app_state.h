@@ -10,6 +10,7 @@
 #include "platform/desktop.h"
 #include "platform/files.h"
 #include "platform/media.h"
+#include "platform/program_claim.h"
 #include "platform/system.h"
 #include "platform/window_runtime.h"
 #include "state/folders.h"
@@ -75,12 +76,14 @@ struct App {
     platform::Desktop& desktop;
     platform::Media& media;
     platform::Clock& clock;
-    Folders folders;  // fixed for the run
+    platform::ProgramClaim& claim;  // held from start-up until the main window goes
+    Folders folders;                // fixed for the run
 };
 
 // An App over these facilities; its state is made by initState.
 inline App makeApp(platform::WindowRuntime& ui, platform::Files& files, platform::System& system,
-                   platform::Desktop& desktop, platform::Media& media, platform::Clock& clock, Folders folders)
+                   platform::Desktop& desktop, platform::Media& media, platform::Clock& clock,
+                   platform::ProgramClaim& claim, Folders folders)
 {
     return App{.state = {},
                .ui = ui,
@@ -89,6 +92,7 @@ inline App makeApp(platform::WindowRuntime& ui, platform::Files& files, platform
                .desktop = desktop,
                .media = media,
                .clock = clock,
+               .claim = claim,
                .folders = std::move(folders)};
 }
 

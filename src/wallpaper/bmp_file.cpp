@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "codecs/picture_rows.h"
+#include "state/whole_files.h"
 
 namespace wallpaper {
 
@@ -24,19 +25,6 @@ void put32(std::uint8_t* at, std::uint32_t value)
 {
     put16(at, value);
     put16(at + 2, value >> 16);
-}
-
-// Explorer's thumbnailer, the search indexer or a virus scanner may be reading the old bitmap or
-// the new one just then; they let go within moments.
-bool replaceWhenFree(platform::Files& files, platform::Clock& clock, const Text& from, const Text& to)
-{
-    for (int tried = 1;; ++tried) {
-        const platform::ReplaceResult result = files.replaceFile(from, to);
-        if (result != platform::ReplaceResult::Busy || tried == kReplaceTries) {
-            return result == platform::ReplaceResult::Replaced;
-        }
-        clock.pause(kReplacePause);
-    }
 }
 
 bool writeRows(platform::OutputFile& out, codecs::PictureRows& rows)
@@ -83,14 +71,19 @@ int convertPictureToBmp(platform::Files& files, platform::Clock& clock, const Te
     if (!rows || rows->width() <= 0 || rows->height() <= 0) return 0;
     if (kHeadersSize + static_cast<std::uint64_t>(rows->height()) * bmpStride(rows->width()) > kLargestFile) return 0;
 
-    const Text part = target + ".part";
+    const Text part = partFileOf(target);
     std::unique_ptr<platform::OutputFile> out = files.createFile(part);
     if (!out) return 0;
     const bool complete = writeRows(*out, *rows) && out->finish();
     out.reset();
-    if (complete && replaceWhenFree(files, clock, part, target)) return 1;
+    if (complete && state::moveWhenFree(clock, [&] { return files.replaceFile(part, target); })) return 1;
     files.deleteFile(part);
     return 0;
+}
+
+Text partFileOf(const Text& target)
+{
+    return target + ".part";
 }
 
 }  // namespace wallpaper

@@ -22,9 +22,7 @@ std::array<std::uint8_t, 54> bmpHeaders(int width, int height);
 // program holds for a moment is tried again for about half a second, with pauses on the clock.
 int convertPictureToBmp(platform::Files& files, platform::Clock& clock, const text::Text& source,
                         const text::Text& target);
-
-// How often, and how far apart, a busy target is tried: six tries over half a second.
-inline constexpr int kReplaceTries = 6;
-inline constexpr std::uint32_t kReplacePause = 100;
+// Where the bitmap for target is built, beside it.
+text::Text partFileOf(const text::Text& target);
 
 }  // namespace wallpaper

@@ -1,6 +1,7 @@
 #include "wallpaper/wallpaper.h"
 
 #include "platform/folder_listing.h"
+#include "state/whole_files.h"
 #include "ui/main_window.h"
 #include "wallpaper/bmp_file.h"
 
@@ -13,6 +14,17 @@ namespace mainwin = ui::mainwin;
 namespace {
 
 constexpr int kStretched = 2;
+
+// The copy may be the only one there is of the picture: one of the pack folder written back over
+// itself. Written beside it and put in its place whole, it is never left half written.
+void writeCopy(state::App& app, const Text& copy, const Bytes& bytes, const Text& part)
+{
+    if (state::writeToDisk(app.files, part, bytes) &&
+        state::moveWhenFree(app.clock, [&] { return app.files.replaceFile(part, copy); })) {
+        return;
+    }
+    app.files.deleteFile(part);
+}
 
 }  // namespace
 
@@ -31,9 +43,12 @@ void applyWallpaper(state::App& app)
 {
     const state::AppState& state = app.state;
     const Text& wallpaper = app.folders.wallpaperFile;
-    // With nothing chosen the name is empty and the target is the folder itself: the write fails.
+    const Text part = partFileOf(wallpaper);
+    // An apply cut short, by a power cut or by Task Manager, leaves its part file behind.
+    if (app.files.exists(part)) app.files.deleteFile(part);
+    // With nothing chosen the name is empty and the target is the folder itself: nothing is written.
     const Text copy = app.folders.picturePack + "\\" + text::fileNameOf(state.selectedPicturePath);
-    app.files.writeFile(copy, state.selectedPictureBytes);
+    if (!app.files.isFolder(copy)) writeCopy(app, copy, state.selectedPictureBytes, part);
     // The bitmap chosen again from a scan of the pack folder is already the wallpaper.
     if (!platform::sameName(copy, wallpaper)) convertPictureToBmp(app.files, app.clock, copy, wallpaper);
     app.desktop.setDesktopWallpaper(wallpaper, kStretched);

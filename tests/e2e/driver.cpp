@@ -66,6 +66,14 @@ BOOL CALLBACK matchChild(HWND hwnd, LPARAM data)
     return FALSE;
 }
 
+BOOL CALLBACK collectMainWindow(HWND hwnd, LPARAM found)
+{
+    if (IsWindowVisible(hwnd) && caption(hwnd) == ui::designOf(ui::MainWindow).title) {
+        reinterpret_cast<std::vector<HWND>*>(found)->push_back(hwnd);
+    }
+    return TRUE;
+}
+
 POINT clientOrigin(HWND window)
 {
     POINT origin{0, 0};
@@ -88,7 +96,7 @@ POINT clientOrigin(HWND window)
     return ::testing::AssertionSuccess();
 }
 
-Program::Program()
+Program::Program(Start start)
 {
     std::string commandLine = "\"" + programPath() + "\"";
     STARTUPINFOA startup{};
@@ -97,10 +105,15 @@ Program::Program()
             nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process_)) {
         throw std::runtime_error("cannot start " + commandLine);
     }
+    if (start == Start::WithoutWaiting) return;
     WaitForInputIdle(process_.hProcess, 10000);
-    const auto shown = waitFor(
-        "the main window", [&] { return (main_ = findWindow(ui::designOf(ui::MainWindow).title)) != nullptr; }, 20s);
-    if (!shown) throw std::runtime_error(shown.message());
+    if (!waitForMainWindow()) throw std::runtime_error("the main window never showed");
+}
+
+bool Program::waitForMainWindow(std::chrono::milliseconds limit)
+{
+    return waitFor(
+        "the main window", [&] { return (main_ = findWindow(ui::designOf(ui::MainWindow).title)) != nullptr; }, limit);
 }
 
 Program::~Program()
@@ -180,6 +193,12 @@ bool Program::running() const
     return WaitForSingleObject(process_.hProcess, 0) == WAIT_TIMEOUT;
 }
 
+void Program::kill() const
+{
+    TerminateProcess(process_.hProcess, 1);
+    WaitForSingleObject(process_.hProcess, 10000);
+}
+
 bool Program::waitForExit(DWORD& exitCode, std::chrono::milliseconds limit) const
 {
     if (WaitForSingleObject(process_.hProcess, static_cast<DWORD>(limit.count())) != WAIT_OBJECT_0) return false;
@@ -255,6 +274,13 @@ HWND Program::focus() const
     info.cbSize = sizeof info;
     GetGUIThreadInfo(process_.dwThreadId, &info);
     return info.hwndFocus;
+}
+
+std::vector<HWND> mainWindowsShown()
+{
+    std::vector<HWND> shown;
+    EnumWindows(collectMainWindow, reinterpret_cast<LPARAM>(&shown));
+    return shown;
 }
 
 RECT placeInParent(HWND control)

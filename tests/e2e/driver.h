@@ -24,7 +24,13 @@ using namespace std::chrono_literals;
 
 class Program {
 public:
-    Program();   // starts the program and waits for its main window
+    // How a start is waited for: until the main window shows, as a user waits; or not at all, for a
+    // start that is to be cut short or that should end by itself.
+    enum class Start {
+        UntilShown,
+        WithoutWaiting
+    };
+    explicit Program(Start start = Start::UntilShown);
     ~Program();  // ends it if a test left it running
     Program(const Program&) = delete;
     Program& operator=(const Program&) = delete;
@@ -41,7 +47,10 @@ public:
     HWND control(platform::ControlId id) const;  // searched through the whole window tree
     HWND tipWindow() const;
 
+    bool waitForMainWindow(std::chrono::milliseconds limit = 20s);
     bool running() const;
+    // Ends the process at once, as Task Manager or a power cut would, and waits until it is gone.
+    void kill() const;
     // Waits for the process to end; its exit code, or nothing if it is still running.
     bool waitForExit(DWORD& exitCode, std::chrono::milliseconds limit = 10s) const;
 
@@ -61,6 +70,9 @@ private:
     PROCESS_INFORMATION process_{};
     HWND main_ = nullptr;
 };
+
+// The shown main windows of every program on the desktop.
+std::vector<HWND> mainWindowsShown();
 
 // Places are relative to the parent's client area, sizes are outer sizes.
 RECT placeInParent(HWND control);

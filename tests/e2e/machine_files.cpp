@@ -4,6 +4,7 @@
 
 #include "packs/archive.h"
 #include "platform/win32/win32_files.h"
+#include "platform/win32/win32_system.h"
 #include "wallpaper/bmp_file.h"
 
 using text::Text;
@@ -58,6 +59,22 @@ std::vector<std::string> filesUnder(const std::string& path)
         }
     }
     return found;
+}
+
+std::vector<std::string> namesIn(const std::string& path)
+{
+    std::vector<std::string> names;
+    const auto listing = files.newListing();
+    const auto mode = platform::ListMode::Everything;
+    for (Text name = listing->start(path + "\\*", mode); !name.empty(); name = listing->next(mode)) {
+        if (name != "." && name != "..") names.push_back(name);
+    }
+    return names;
+}
+
+std::string tempFolder()
+{
+    return win32::Win32System().tempFolder();
 }
 
 bool isFile(const std::string& path)

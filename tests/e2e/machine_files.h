@@ -21,6 +21,10 @@ void makeFolders(const std::string& path);
 void clearProgramFolders();
 // Every file below the folder, as paths relative to it.
 std::vector<std::string> filesUnder(const std::string& path);
+// The names in the folder itself, of files and folders alike.
+std::vector<std::string> namesIn(const std::string& path);
+// The user's temporary folder, without a trailing backslash.
+std::string tempFolder();
 bool isFile(const std::string& path);
 std::vector<std::uint8_t> readBytes(const std::string& path);
 void writeBytes(const std::string& path, const std::vector<std::uint8_t>& bytes);

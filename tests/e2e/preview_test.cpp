@@ -76,9 +76,7 @@ TEST_F(PreviewTest, FirstStartUnpacksThePictureFolderAndLeavesNoArchive)
                                             "jingx\\tp\\4.jpg",
                                             "jingx\\tp\\5.jpg",
                                             "jingx\\tp\\6.jpg"}));
-        char temp[MAX_PATH];
-        GetTempPathA(MAX_PATH, temp);
-        for (const std::string& name : filesUnder(temp)) EXPECT_NE(name.substr(0, 3), "jgx") << name;
+        for (const std::string& name : namesIn(tempFolder())) EXPECT_NE(name.substr(0, 5), "jingx") << name;
         char own[MAX_PATH];
         GetModuleFileNameA(nullptr, own, MAX_PATH);
         EXPECT_FALSE(isFile(folderOf(own) + "tp.zip"));

@@ -14,6 +14,7 @@ public:
     std::uint64_t bytesLeftOnDisk = std::numeric_limits<std::uint64_t>::max();  // for output files
     bool replaceRefused = false;
     int replaceBusyTimes = 0;     // how many attempts find the target held by another program
+    int folderMoveBusyTimes = 0;  // how many attempts find a file of the folder held by another program
     bool foldersRefused = false;  // a drive that is locked or shuts the user out
 
     bool exists(const text::Text& path) override { return real_.exists(path); }
@@ -26,14 +27,22 @@ public:
         if (!file) return nullptr;
         return std::make_unique<FillingFile>(std::move(file), bytesLeftOnDisk);
     }
-    platform::ReplaceResult replaceFile(const text::Text& from, const text::Text& to) override
+    platform::MoveResult replaceFile(const text::Text& from, const text::Text& to) override
     {
-        if (replaceRefused) return platform::ReplaceResult::Refused;
+        if (replaceRefused) return platform::MoveResult::Refused;
         if (replaceBusyTimes > 0) {
             --replaceBusyTimes;
-            return platform::ReplaceResult::Busy;
+            return platform::MoveResult::Busy;
         }
         return real_.replaceFile(from, to);
+    }
+    platform::MoveResult moveFolder(const text::Text& from, const text::Text& to) override
+    {
+        if (folderMoveBusyTimes > 0) {
+            --folderMoveBusyTimes;
+            return platform::MoveResult::Busy;
+        }
+        return real_.moveFolder(from, to);
     }
     bool deleteTree(const text::Text& path) override { return real_.deleteTree(path); }
     bool isFolder(const text::Text& path) override { return real_.isFolder(path); }

@@ -15,7 +15,7 @@ using text::Text;
 
 namespace {
 
-using platform::ReplaceResult;
+using platform::MoveResult;
 
 class FilesTest : public ::testing::TestWithParam<FilesMaker> {
 protected:
@@ -94,20 +94,20 @@ TEST_P(FilesTest, ReplaceIsAllOrNothing)
 {
     ASSERT_TRUE(files.writeFile(at("new.bin"), Bytes{1}));
     ASSERT_TRUE(files.writeFile(at("old.bin"), Bytes{2}));
-    EXPECT_EQ(files.replaceFile(at("new.bin"), at("old.bin")), ReplaceResult::Replaced);
+    EXPECT_EQ(files.replaceFile(at("new.bin"), at("old.bin")), MoveResult::Moved);
     EXPECT_EQ(files.readFile(at("old.bin")), Bytes{1});
     EXPECT_FALSE(files.exists(at("new.bin")));
 
     ASSERT_TRUE(files.writeFile(at("fresh.bin"), Bytes{3}));
-    EXPECT_EQ(files.replaceFile(at("fresh.bin"), at("missing.bin")), ReplaceResult::Replaced);
+    EXPECT_EQ(files.replaceFile(at("fresh.bin"), at("missing.bin")), MoveResult::Moved);
     EXPECT_EQ(files.readFile(at("missing.bin")), Bytes{3});
 
     ASSERT_TRUE(files.writeFile(at("again.bin"), Bytes{4}));
     subject.makeReadOnly(at("old.bin"));
-    EXPECT_EQ(files.replaceFile(at("again.bin"), at("old.bin")), ReplaceResult::Refused);
+    EXPECT_EQ(files.replaceFile(at("again.bin"), at("old.bin")), MoveResult::Refused);
     EXPECT_EQ(files.readFile(at("old.bin")), Bytes{1});
     EXPECT_EQ(files.readFile(at("again.bin")), Bytes{4});
-    EXPECT_EQ(files.replaceFile(at("nothing.bin"), at("missing.bin")), ReplaceResult::Refused);
+    EXPECT_EQ(files.replaceFile(at("nothing.bin"), at("missing.bin")), MoveResult::Refused);
 }
 
 TEST_P(FilesTest, ATargetAnotherProgramHoldsIsBusyUntilItLetsGo)
@@ -117,11 +117,51 @@ TEST_P(FilesTest, ATargetAnotherProgramHoldsIsBusyUntilItLetsGo)
     ASSERT_TRUE(files.writeFile(at("old.bin"), Bytes{2}));
     {
         const auto held = subject.holdOpen(at("old.bin"));
-        EXPECT_EQ(files.replaceFile(at("new.bin"), at("old.bin")), ReplaceResult::Busy);
+        EXPECT_EQ(files.replaceFile(at("new.bin"), at("old.bin")), MoveResult::Busy);
         EXPECT_EQ(files.readFile(at("new.bin")), Bytes{1});
     }
-    EXPECT_EQ(files.replaceFile(at("new.bin"), at("old.bin")), ReplaceResult::Replaced);
+    EXPECT_EQ(files.replaceFile(at("new.bin"), at("old.bin")), MoveResult::Moved);
     EXPECT_EQ(files.readFile(at("old.bin")), Bytes{1});
+}
+
+TEST_P(FilesTest, AFolderMovesWholeAndOnlyWhereNothingIs)
+{
+    subject.makeFolder(at("unpack"));
+    subject.makeFolder(at("unpack\\tp"));
+    subject.makeFolder(at("unpack\\tp\\inner"));
+    ASSERT_TRUE(files.writeFile(at("unpack\\tp\\1.jpg"), Bytes{1}));
+    ASSERT_TRUE(files.writeFile(at("unpack\\tp\\inner\\2.jpg"), Bytes{2}));
+    EXPECT_EQ(files.moveFolder(at("unpack\\tp"), at("tp")), MoveResult::Moved);
+    EXPECT_EQ(files.readFile(at("tp\\1.jpg")), Bytes{1});
+    EXPECT_EQ(files.readFile(at("tp\\inner\\2.jpg")), Bytes{2});
+    EXPECT_FALSE(files.exists(at("unpack\\tp")));
+
+    // Not over an empty folder, not over a file; and only a folder is moved.
+    subject.makeFolder(at("again"));
+    subject.makeFolder(at("empty"));
+    ASSERT_TRUE(files.writeFile(at("file"), Bytes{3}));
+    EXPECT_EQ(files.moveFolder(at("again"), at("empty")), MoveResult::Refused);
+    EXPECT_EQ(files.moveFolder(at("again"), at("file")), MoveResult::Refused);
+    EXPECT_EQ(files.moveFolder(at("file"), at("elsewhere")), MoveResult::Refused);
+    EXPECT_EQ(files.moveFolder(at("missing"), at("elsewhere")), MoveResult::Refused);
+    EXPECT_TRUE(files.isFolder(at("again")));
+    EXPECT_TRUE(files.isFolder(at("empty")));
+    EXPECT_EQ(files.readFile(at("file")), Bytes{3});
+    EXPECT_FALSE(files.exists(at("elsewhere")));
+}
+
+TEST_P(FilesTest, AFolderAnotherProgramHoldsIsBusyUntilItLetsGo)
+{
+    if (!subject.holdOpen) GTEST_SKIP() << "nothing holds a folder against a rename here";
+    subject.makeFolder(at("unpack"));
+    ASSERT_TRUE(files.writeFile(at("unpack\\1.jpg"), Bytes{1}));
+    {
+        const auto held = subject.holdOpen(at("unpack"));
+        EXPECT_EQ(files.moveFolder(at("unpack"), at("tp")), MoveResult::Busy);
+        EXPECT_FALSE(files.exists(at("tp")));
+    }
+    EXPECT_EQ(files.moveFolder(at("unpack"), at("tp")), MoveResult::Moved);
+    EXPECT_EQ(files.readFile(at("tp\\1.jpg")), Bytes{1});
 }
 
 TEST_P(FilesTest, DeleteTreeTakesNestedAndReadOnlyFiles)

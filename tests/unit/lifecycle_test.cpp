@@ -45,8 +45,9 @@ TEST_F(LifecycleTest, FirstStartUnpacksThePicturesAndScansTheSystemFolder)
     for (const char* name : {"1.jpg", "2.jpg", "3.jpg", "4.jpg", "5.jpg", "6.jpg"}) {
         EXPECT_TRUE(files.exists(Text("D:\\jingx\\tp\\") + name)) << name;
     }
-    EXPECT_EQ(system.tempFilesMade, 1);
-    EXPECT_FALSE(files.exists("C:\\Temp\\jgx1.tmp"));  // the archive goes once it is unpacked
+    // Nothing else: neither the folder the pictures were unpacked in nor the archive stays.
+    EXPECT_EQ(namesIn("D:\\jingx"), std::vector<Text>{"tp"});
+    EXPECT_TRUE(namesIn("C:\\Temp").empty());
     EXPECT_EQ(app.state.sourceFolder, "C:\\WINDOWS\\Web\\Wallpaper\\");
     EXPECT_EQ(app.state.pictureList.count(), 1);
     EXPECT_EQ(ui.timerPeriods[mainwin::时钟1], 1);  // the first rotation step comes at once
@@ -58,8 +59,23 @@ TEST_F(LifecycleTest, AnythingAtThePictureFolderStopsTheUnpack)
 {
     makeFile("D:\\jingx\\tp");  // a file of that name counts
     ui.loadWindow(ui::MainWindow);
-    EXPECT_EQ(system.tempFilesMade, 0);
     EXPECT_FALSE(files.isFolder("D:\\jingx\\tp"));
+}
+
+TEST_F(LifecycleTest, AStartRemovesWhatAnUnpackCutShortLeftInThisSessionOnly)
+{
+    makeFile("D:\\jingx\\tp\\1.jpg");
+    for (const char* left : {"D:\\jingx\\~unpack-1\\yy\\MUSIC1.MID",
+                             "C:\\Temp\\jingx-unpack-1.zip",
+                             // Another user's program, signed in at the same time, may be unpacking.
+                             "D:\\jingx\\~unpack-2\\tp\\1.jpg",
+                             "C:\\Temp\\jingx-unpack-2.zip",
+                             "C:\\Temp\\other.zip"}) {
+        makeFile(left);
+    }
+    ui.loadWindow(ui::MainWindow);
+    EXPECT_EQ(namesIn("D:\\jingx"), (std::vector<Text>{"tp", "~unpack-2"}));
+    EXPECT_EQ(namesIn("C:\\Temp"), (std::vector<Text>{"jingx-unpack-2.zip", "other.zip"}));
 }
 
 TEST_F(LifecycleTest, TheFilesLiveOnDOnlyWhereTheirFolderIsOrCanBeMade)
@@ -101,14 +117,69 @@ TEST_F(LifecycleTest, TheFilesLiveOnDOnlyWhereTheirFolderIsOrCanBeMade)
 TEST_F(LifecycleTest, RunEndsWithExitCodeZeroOrMinusOneWhenTheWindowCannotBeMade)
 {
     FakeWindowRuntime working;
-    EXPECT_EQ(runApplication(working, files, system, desktop, media, clock), 0);
+    EXPECT_EQ(runApplication(working, files, system, desktop, media, clock, claim), 0);
     EXPECT_EQ(working.created, std::vector<platform::WindowId>{ui::MainWindow});
     EXPECT_TRUE(working.fatalError.empty());
 
     FakeWindowRuntime broken;
     broken.failLoading = true;
-    EXPECT_EQ(runApplication(broken, files, system, desktop, media, clock), -1);
+    EXPECT_EQ(runApplication(broken, files, system, desktop, media, clock, claim), -1);
     EXPECT_EQ(broken.fatalError, "运行时出错!\r\n\r\n错误信息：载入启动窗口失败\r\n");
+}
+
+TEST_F(LifecycleTest, ASecondStartBringsTheRunningWindowForwardAndTouchesNoFolder)
+{
+    files.deleteTree("D:\\jingx");  // the fixture's own start made it
+    FakeProgramClaim running(session);
+    ASSERT_TRUE(running.claim());
+    session.shownWindows[ui::designOf(ui::MainWindow).title] = true;  // minimised
+    FakeWindowRuntime second;
+    EXPECT_EQ(runApplication(second, files, system, desktop, media, clock, claim), 0);
+    EXPECT_TRUE(second.created.empty());
+    EXPECT_EQ(session.broughtForward, 1);
+    EXPECT_FALSE(session.shownWindows.begin()->second);
+    EXPECT_TRUE(clock.pauses.empty());  // at once
+    EXPECT_FALSE(files.exists("D:\\jingx"));
+    EXPECT_TRUE(running.held());
+}
+
+// A program of the session as the one starting sees it: it lets go of the claim, or shows its
+// window, after so many looks.
+class OtherProgram final : public platform::ProgramClaim {
+public:
+    OtherProgram(int freeAfter, int shownAfter) : freeAfter_(freeAfter), shownAfter_(shownAfter) {}
+    int looks = 0;
+    bool claim() override { return ++looks > freeAfter_; }
+    void release() override {}
+    bool bringForward(const Text&) override { return looks > shownAfter_; }
+
+private:
+    int freeAfter_, shownAfter_;
+};
+
+TEST(OneProgramTest, AStartWaitsAMomentForAProgramStartingOrClosingWithoutAWindow)
+{
+    constexpr int kNever = 1000000;
+    constexpr int kLooksInTheWait = app::kHandOverWait / app::kHandOverPause;
+    const struct {
+        const char* what;
+        int freeAfter, shownAfter;
+        bool runs;
+        int pauses;
+    } cases[] = {
+        {"no other program", 0, kNever, true, 0},
+        {"one whose window shows", kNever, 0, false, 0},
+        {"one still unpacking before its window shows", kNever, 7, false, 7},
+        {"one whose window has gone and that lets go", 3, kNever, true, 3},
+        {"one that shows nothing and never lets go", kNever, kNever, false, kLooksInTheWait},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        OtherProgram other(c.freeAfter, c.shownAfter);
+        FakeClock clock;
+        EXPECT_EQ(app::becomeTheOneProgram(other, clock), c.runs);
+        EXPECT_EQ(clock.pauses, std::vector<std::uint32_t>(c.pauses, app::kHandOverPause));
+    }
 }
 
 TEST_F(LifecycleTest, FatalTextNamesANonZeroCode)
@@ -123,6 +194,14 @@ TEST_F(LifecycleTest, ClosingRemovesTheMusicFolderEvenWhenNoMusicRan)
     ui.fire(ui::MainWindow, kWindowItself, Event::Destroying);
     EXPECT_FALSE(files.exists("D:\\jingx\\yy"));
     EXPECT_TRUE(files.exists("D:\\jingx\\tp\\1.jpg"));
+}
+
+TEST_F(LifecycleTest, ClosingLetsTheNextProgramOfTheSessionStart)
+{
+    ASSERT_TRUE(claim.claim());
+    ui.fire(ui::MainWindow, kWindowItself, Event::Destroying);
+    EXPECT_FALSE(session.claimed);
+    EXPECT_TRUE(FakeProgramClaim(session).claim());
 }
 
 TEST_F(LifecycleTest, ClosingTakesTheAboutWindowAlongWhetherOpenOrNot)

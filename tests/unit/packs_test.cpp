@@ -1,14 +1,17 @@
 // The archives linked into the program, unpacked by the program's own code: every file the other
-// parts rely on, and each what its name says. How the archives are made (entry order, the folder
-// entries, the tunes' lengths) is the pack maker's to keep; packs_match_packmaker holds the
-// committed archives to its output.
+// parts rely on, each what its name says, and an unpack that is whole or leaves nothing. How the
+// archives are made (entry order, the folder entries, the tunes' lengths) is the pack maker's to
+// keep; packs_match_packmaker holds the committed archives to its output.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
+#include <functional>
 #include <vector>
 
 #include "app_fixture.h"
 #include "codecs/picture_rows.h"
+#include "fakes/faulty_files.h"
 #include "packs/embedded_packs.h"
 #include "packs/unpack.h"
 
@@ -20,24 +23,12 @@ using text::Text;
 
 namespace {
 
-class PacksTest : public AppFixture {
-protected:
-    std::vector<Text> filesIn(const Text& folder)
-    {
-        std::vector<Text> names;
-        auto listing = files.newListing();
-        for (Text name = listing->start(folder + "\\*.*", platform::ListMode::Files); !name.empty();
-             name = listing->next(platform::ListMode::Files)) {
-            names.push_back(name);
-        }
-        return names;
-    }
-};
+using PacksTest = AppFixture;
 
 TEST_F(PacksTest, PicturesAreFourWallpapersAndTwoThumbnails)
 {
-    unpackPack(files, system, picturePackBytes(), "D:\\jingx");
-    EXPECT_EQ(filesIn("D:\\jingx\\tp"), (std::vector<Text>{"1.jpg", "2.jpg", "3.jpg", "4.jpg", "5.jpg", "6.jpg"}));
+    unpackPack(app, picturePackBytes(), "D:\\jingx\\tp");
+    EXPECT_EQ(namesIn("D:\\jingx\\tp"), (std::vector<Text>{"1.jpg", "2.jpg", "3.jpg", "4.jpg", "5.jpg", "6.jpg"}));
     const struct {
         const char* name;
         int leastWidth, leastHeight, mostWidth, mostHeight;
@@ -66,8 +57,8 @@ TEST_F(PacksTest, PicturesAreFourWallpapersAndTwoThumbnails)
 
 TEST_F(PacksTest, MusicIsFifteenMidiFilesWhoseExtensionsDifferInCase)
 {
-    unpackPack(files, system, musicPackBytes(), "D:\\jingx");
-    const std::vector<Text> names = filesIn("D:\\jingx\\yy");
+    unpackPack(app, musicPackBytes(), "D:\\jingx\\yy");
+    const std::vector<Text> names = namesIn("D:\\jingx\\yy");
     EXPECT_EQ(names,
               (std::vector<Text>{"MUSIC1.MID",
                                  "MUSIC10.mid",
@@ -88,6 +79,52 @@ TEST_F(PacksTest, MusicIsFifteenMidiFilesWhoseExtensionsDifferInCase)
         const Bytes midi = files.readFile("D:\\jingx\\yy\\" + name);
         ASSERT_GE(midi.size(), 14u) << name;
         EXPECT_EQ(std::memcmp(midi.data(), "MThd", 4), 0) << name;
+    }
+}
+
+// The pack folder appears only whole, and only where nothing has taken its name; whatever fails,
+// neither the folder it was unpacked in nor the archive stays.
+TEST_F(PacksTest, AnUnpackIsWholeOrLeavesNothing)
+{
+    const std::vector<Text> six{"1.jpg", "2.jpg", "3.jpg", "4.jpg", "5.jpg", "6.jpg"};
+    FaultyFiles faulty(files);
+    state::App onFaulty = state::makeApp(ui, faulty, system, desktop, media, clock, claim, app.folders);
+    const struct {
+        const char* what;
+        std::function<void()> arrange;
+        std::uint64_t room;
+        int busyTimes;
+        std::vector<Text> unpacked;  // what the pack folder holds afterwards
+        std::vector<Text> base;      // what the base folder holds
+    } cases[] = {
+        {"a plain unpack", [] {}, UINT64_MAX, 0, six, {"tp"}},
+        {"a disk that fills up", [] {}, 1000, 0, {}, {}},
+        {"a scanner reading a new picture for a moment", [] {}, UINT64_MAX, 3, six, {"tp"}},
+        {"a scanner that never lets go", [] {}, UINT64_MAX, 1000, {}, {}},
+        {"an earlier unpack cut short",
+         [&] {
+             makeFile("D:\\jingx\\~unpack-1\\tp\\1.jpg");
+             makeFile("D:\\jingx\\~unpack-1\\tp\\stray.jpg");
+         },
+         UINT64_MAX,
+         0,
+         six,
+         {"tp"}},
+        {"a pack folder made meanwhile", [&] { makeFile("D:\\jingx\\tp\\mine.jpg"); }, UINT64_MAX, 0, {"mine.jpg"}, {"tp"}},
+        {"no temporary folder", [&] { system.temporaryFolder.clear(); }, UINT64_MAX, 0, {}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        files.deleteTree("D:\\jingx");
+        system.temporaryFolder = "C:\\Temp";
+        files.createFolder("C:\\Temp");
+        c.arrange();
+        faulty.bytesLeftOnDisk = c.room;
+        faulty.folderMoveBusyTimes = c.busyTimes;
+        unpackPack(onFaulty, picturePackBytes(), "D:\\jingx\\tp");
+        EXPECT_EQ(namesIn("D:\\jingx\\tp"), c.unpacked);
+        EXPECT_EQ(namesIn("D:\\jingx"), c.base);
+        EXPECT_TRUE(namesIn("C:\\Temp").empty());
     }
 }
 

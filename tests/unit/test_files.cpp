@@ -38,7 +38,9 @@ FilesUnderTest makeWin32(const fs::path& folder)
             [](const Text& path) { CreateDirectoryA(path.c_str(), nullptr); },
             [](const Text& path) { SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_READONLY); },
             [](const Text& path) {
-                HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+                // Folders open only with the backup flag; files take it too.
+                HANDLE file = CreateFileA(
+                    path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
                 return std::shared_ptr<void>(file, [](HANDLE held) { CloseHandle(held); });
             }};
 }

@@ -15,8 +15,8 @@ struct FilesUnderTest {
     text::Text base;  // a folder in the facility's own path form
     std::function<void(const text::Text&)> makeFolder;
     std::function<void(const text::Text&)> makeReadOnly;
-    // Opens the file as another program would, letting no one else at it while the result lives;
-    // empty where nothing can hold a file against a rename.
+    // Opens the file or folder as another program would, letting no one else at it while the
+    // result lives; empty where nothing can hold one against a rename.
     std::function<std::shared_ptr<void>(const text::Text&)> holdOpen;
 };
 

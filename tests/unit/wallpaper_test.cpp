@@ -10,6 +10,7 @@
 #include "fakes/faulty_files.h"
 #include "fixtures.h"
 #include "picture_fixtures.h"
+#include "state/whole_files.h"
 #include "ui/main_window.h"
 #include "wallpaper/bmp_file.h"
 #include "wallpaper/wallpaper.h"
@@ -134,7 +135,7 @@ TEST_F(WallpaperTest, FailuresLeaveTheOldBitmapWholeAndNothingBehind)
         EXPECT_EQ(convertPictureToBmp(faulty, clock, source, bitmap), 0);
         EXPECT_EQ(files.readFile(bitmap), old);
         EXPECT_FALSE(files.exists(bitmap + ".part"));
-        EXPECT_EQ(clock.pauses, std::vector<std::uint32_t>(c.pauses, wallpaper::kReplacePause));
+        EXPECT_EQ(clock.pauses, std::vector<std::uint32_t>(c.pauses, state::kMovePause));
     }
     EXPECT_EQ(convertPictureToBmp(files, clock, "D:\\in\\missing.jpg", bitmap), 0);
     EXPECT_EQ(convertPictureToBmp(files, clock, "", bitmap), 0);
@@ -148,7 +149,7 @@ TEST_F(WallpaperTest, ABitmapHeldForAMomentIsReplacedOnceItIsFree)
     files.writeFile(source, fixture("w3.jpg"));
     faulty.replaceBusyTimes = 3;
     EXPECT_EQ(convertPictureToBmp(faulty, clock, source, bitmap), 1);
-    EXPECT_EQ(clock.pauses, std::vector<std::uint32_t>(3, wallpaper::kReplacePause));
+    EXPECT_EQ(clock.pauses, std::vector<std::uint32_t>(3, state::kMovePause));
     EXPECT_EQ(files.readFile(bitmap), convert(fixture("w3.jpg")));
 }
 
@@ -241,6 +242,58 @@ TEST_F(ApplyTest, WithoutAUsableChoiceTheOldBitmapIsHandedOverAgain)
     EXPECT_FALSE(files.exists("D:\\jingx\\tp"));
     ASSERT_EQ(desktop.calls.size(), 4u);
     EXPECT_EQ(desktop.calls.back().path, bitmap);
+}
+
+TEST_F(ApplyTest, APartFileLeftByAnApplyCutShortGoesWithTheNextApply)
+{
+    const Bytes old = convert(fixture("w2.jpg"));
+    const struct {
+        const char* what;
+        Text path;
+        Bytes bytes;
+    } choices[] = {
+        {"nothing chosen", "", {}},
+        {"the bitmap itself", "D:\\jingx\\tp\\zmbj.bmp", old},
+        {"a file that is no picture", "D:\\in\\notes.jpg", {'t', 'x', 't'}},
+        {"a photo", "D:\\in\\sea.jpg", fixture("w4.jpg")},
+    };
+    for (const auto& c : choices) {
+        SCOPED_TRACE(c.what);
+        files.writeFile(wallpaper::partFileOf(bitmap), Bytes(5000, 7));
+        app.state.selectedPicturePath = c.path;
+        app.state.selectedPictureBytes = c.bytes;
+        doubleClick(mainwin::图片框3);
+        EXPECT_FALSE(files.exists(wallpaper::partFileOf(bitmap)));
+    }
+    EXPECT_EQ(pixelRows(files.readFile(bitmap)), pixelRows(fixture("w4.bmp")));
+}
+
+// The copy may be the picture's only one: a picture of the pack folder applied over itself.
+TEST_F(ApplyTest, ACopyThatCannotBeWrittenWholeLeavesTheOldOneAndNothingElse)
+{
+    const Text copy = "D:\\jingx\\tp\\sea.jpg";
+    FaultyFiles faulty(files);
+    state::App onFaulty = state::makeApp(ui, faulty, system, desktop, media, clock, claim, app.folders);
+    app::initState(onFaulty);
+    onFaulty.state.selectedPicturePath = copy;
+    onFaulty.state.selectedPictureBytes = fixture("w1.jpg");
+    const struct {
+        const char* what;
+        std::uint64_t room;
+        bool replaceRefused;
+    } cases[] = {
+        {"a disk that fills up", 100, false},
+        {"a copy the system will not replace", UINT64_MAX, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        files.writeFile(copy, fixture("w4.jpg"));
+        faulty.bytesLeftOnDisk = c.room;
+        faulty.replaceRefused = c.replaceRefused;
+        applyWallpaper(onFaulty);
+        EXPECT_EQ(files.readFile(copy), fixture("w4.jpg"));
+        EXPECT_FALSE(files.exists(wallpaper::partFileOf(bitmap)));
+    }
 }
 
 }  // namespace

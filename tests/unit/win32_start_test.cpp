@@ -101,7 +101,7 @@ TEST_F(Win32StartTest, AFailedStartKeepsTheErrorUpUntilClosedAndRunsNoShutdown)
     int exitCode = 0;
     {
         RefusedControl refused(mainwin::按钮8);
-        exitCode = runApplication(windows, files, system, desktop, media, clock);
+        exitCode = runApplication(windows, files, system, desktop, media, clock, claim);
     }
     user.join();
     EXPECT_EQ(exitCode, -1);

@@ -103,17 +103,28 @@ std::unique_ptr<platform::OutputFile> PosixFiles::createFile(const Text& path)
 }
 
 // Nothing holds a file against a rename here: there is no busy outcome.
-platform::ReplaceResult PosixFiles::replaceFile(const Text& from, const Text& to)
+platform::MoveResult PosixFiles::replaceFile(const Text& from, const Text& to)
 {
-    using platform::ReplaceResult;
+    using platform::MoveResult;
     const fs::path target = hostPath(to);
     std::error_code error;
     const fs::file_status status = fs::status(target, error);
     if (fs::exists(status) && (status.permissions() & fs::perms::owner_write) == fs::perms::none) {
-        return ReplaceResult::Refused;
+        return MoveResult::Refused;
     }
     fs::rename(hostPath(from), target, error);
-    return error ? ReplaceResult::Refused : ReplaceResult::Replaced;
+    return error ? MoveResult::Refused : MoveResult::Moved;
+}
+
+platform::MoveResult PosixFiles::moveFolder(const Text& from, const Text& to)
+{
+    using platform::MoveResult;
+    // A rename alone would put the folder over an empty one of that name. Tests and tools have
+    // nothing else writing meanwhile, so a look first is enough here.
+    if (!isFolder(from) || exists(to)) return MoveResult::Refused;
+    std::error_code error;
+    fs::rename(hostPath(from), hostPath(to), error);
+    return error ? MoveResult::Refused : MoveResult::Moved;
 }
 
 bool PosixFiles::deleteTree(const Text& path)

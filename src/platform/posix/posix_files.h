@@ -23,7 +23,8 @@ public:
     bool deleteFile(const Text& path) override;
     std::unique_ptr<platform::OutputFile> createFile(const Text& path) override;
     // Like Windows, refuses to replace a read-only file, which POSIX would allow.
-    platform::ReplaceResult replaceFile(const Text& from, const Text& to) override;
+    platform::MoveResult replaceFile(const Text& from, const Text& to) override;
+    platform::MoveResult moveFolder(const Text& from, const Text& to) override;
     bool deleteTree(const Text& path) override;
     bool isFolder(const Text& path) override;
     bool createFolder(const Text& path) override;

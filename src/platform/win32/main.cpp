@@ -7,6 +7,7 @@
 #include "platform/win32/win32_desktop.h"
 #include "platform/win32/win32_files.h"
 #include "platform/win32/win32_media.h"
+#include "platform/win32/win32_program_claim.h"
 #include "platform/win32/win32_system.h"
 #include "platform/win32/win32_window_runtime.h"
 #include "ui/designs.h"
@@ -48,5 +49,6 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
     win32::Win32Desktop desktop;
     win32::Win32Media media;
     win32::Win32Clock clock;
-    return app::runApplication(windows, files, system, desktop, media, clock);
+    win32::Win32ProgramClaim claim;
+    return app::runApplication(windows, files, system, desktop, media, clock, claim);
 }

@@ -42,6 +42,20 @@ DWORD attributesOf(const Text& path)
     return GetFileAttributesW(wide(path).c_str());
 }
 
+platform::MoveResult failedMove(DWORD error)
+{
+    switch (error) {
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION:
+    // Also a file whose deletion another program has begun, and a folder in which another program
+    // holds a file open.
+    case ERROR_ACCESS_DENIED:
+        return platform::MoveResult::Busy;
+    default:
+        return platform::MoveResult::Refused;
+    }
+}
+
 }  // namespace
 
 bool Win32Files::exists(const Text& path)
@@ -135,24 +149,28 @@ std::unique_ptr<platform::OutputFile> Win32Files::createFile(const Text& path)
     return std::make_unique<Win32OutputFile>(file);
 }
 
-platform::ReplaceResult Win32Files::replaceFile(const Text& from, const Text& to)
+platform::MoveResult Win32Files::replaceFile(const Text& from, const Text& to)
 {
-    using platform::ReplaceResult;
+    using platform::MoveResult;
     // Windows refuses to replace a read-only file by itself, with the same error as a file in use;
     // Wine run by root would not refuse it at all.
     const DWORD attributes = attributesOf(to);
-    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)) return ReplaceResult::Refused;
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)) return MoveResult::Refused;
     if (MoveFileExW(wide(from).c_str(), wide(to).c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-        return ReplaceResult::Replaced;
+        return MoveResult::Moved;
     }
-    switch (GetLastError()) {
-    case ERROR_SHARING_VIOLATION:
-    case ERROR_LOCK_VIOLATION:
-    case ERROR_ACCESS_DENIED:  // also a file whose deletion another program has begun
-        return ReplaceResult::Busy;
-    default:
-        return ReplaceResult::Refused;
-    }
+    return failedMove(GetLastError());
+}
+
+platform::MoveResult Win32Files::moveFolder(const Text& from, const Text& to)
+{
+    using platform::MoveResult;
+    if (!isFolder(from) || exists(to)) return MoveResult::Refused;
+    // Without MOVEFILE_COPY_ALLOWED a move never becomes a copy that could be cut short.
+    if (MoveFileExW(wide(from).c_str(), wide(to).c_str(), MOVEFILE_WRITE_THROUGH)) return MoveResult::Moved;
+    const DWORD error = GetLastError();
+    // Something came to `to` meanwhile: that is no hold that lets go.
+    return exists(to) ? MoveResult::Refused : failedMove(error);
 }
 
 bool Win32Files::deleteTree(const Text& path)

@@ -17,7 +17,8 @@ public:
     bool writeFile(const Text& path, const Bytes& bytes) override;
     bool deleteFile(const Text& path) override;
     std::unique_ptr<platform::OutputFile> createFile(const Text& path) override;
-    platform::ReplaceResult replaceFile(const Text& from, const Text& to) override;
+    platform::MoveResult replaceFile(const Text& from, const Text& to) override;
+    platform::MoveResult moveFolder(const Text& from, const Text& to) override;
     bool deleteTree(const Text& path) override;
     bool isFolder(const Text& path) override;
     bool createFolder(const Text& path) override;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/win32/wide_text.h"
+#include "platform/win32/win32_system.h"
 
 namespace win32 {
 
@@ -68,10 +69,7 @@ Text Win32Media::shortPathName(const Text& path)
 
 Text Win32Media::tempFolder()
 {
-    wchar_t folder[MAX_PATH + 1];
-    const DWORD length = GetTempPathW(MAX_PATH + 1, folder);
-    if (length == 0 || length > MAX_PATH) return {};
-    return gbk(std::wstring_view(folder, length));
+    return userTempFolder();
 }
 
 }  // namespace win32

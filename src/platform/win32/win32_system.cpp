@@ -32,13 +32,26 @@ Text Win32System::localAppDataFolder()
     return gbk(path);
 }
 
-Text Win32System::newTempFile()
+Text Win32System::tempFolder()
 {
-    wchar_t folder[MAX_PATH];
-    wchar_t file[MAX_PATH];
-    const DWORD length = GetTempPathW(MAX_PATH, folder);
-    if (length == 0 || length >= MAX_PATH || !GetTempFileNameW(folder, L"jgx", 0, file)) return {};
-    return gbk(file);
+    Text folder = userTempFolder();
+    if (!folder.empty() && folder.back() == '\\') folder.pop_back();
+    return folder;
+}
+
+std::uint32_t Win32System::sessionId()
+{
+    DWORD session = 0;
+    ProcessIdToSessionId(GetCurrentProcessId(), &session);
+    return session;
+}
+
+Text userTempFolder()
+{
+    wchar_t folder[MAX_PATH + 1];
+    const DWORD length = GetTempPathW(MAX_PATH + 1, folder);
+    if (length == 0 || length > MAX_PATH) return {};
+    return gbk(std::wstring_view(folder, length));
 }
 
 }  // namespace win32

@@ -11,7 +11,12 @@ public:
     Text windowsFolder() override;
     bool isFixedDrive(char letter) override;
     Text localAppDataFolder() override;
-    Text newTempFile() override;
+    Text tempFolder() override;
+    std::uint32_t sessionId() override;
 };
+
+// The user's temporary folder as the system names it, usually with a trailing backslash; empty
+// when the system cannot say.
+Text userTempFolder();
 
 }  // namespace win32
