@@ -2,6 +2,7 @@
 
 #include "app/wiring.h"
 #include "music/media_player.h"
+#include "music/music_control.h"
 #include "packs/embedded_packs.h"
 #include "packs/folders.h"
 #include "packs/unpack.h"
@@ -34,11 +35,7 @@ void mainWindowCreated(App& app)
 
 void mainWindowDestroying(App& app)
 {
-    if (music::MediaPlayer& player = *app.state.player; player.isPlaying()) {
-        player.stop();
-        player.close();
-    }
-    if (app.files.exists(app.folders.music)) app.files.deleteTree(app.folders.music);
+    music::silenceMusic(app, app.state.player->isPlaying());
     // Loading an open window only brings it forward, so this reaches the About window either way.
     if (app.ui.loadWindow(ui::AboutWindow)) app.ui.closeWindow(ui::AboutWindow);
     // The music folder is gone and nothing else here touches a folder: a start from now on, even

@@ -52,16 +52,14 @@ bool noPieceOpens(const AppState& state)
 }
 
 // The music ends as the user's stop ends it, the list with it.
-void stopAllMusic(App& app)
+void stopAllMusic(App& app, bool piecePlays)
 {
     AppState& state = app.state;
     state.musicList.clear();
     app.ui.setCaption(mainwin::按钮8, "");
-    state.player->stop();
-    state.player->close();
     state.musicMode = kNoMusic;
     state.unopenedPieces.clear();
-    if (app.files.exists(app.folders.music)) app.files.deleteTree(app.folders.music);
+    silenceMusic(app, piecePlays);
     app.ui.setCaption(mainwin::透明标签1, "");
 }
 
@@ -82,7 +80,7 @@ void musicLeftClick(App& app)
     AppState& state = app.state;
     state.musicList.clear();
     if (state.player->isPlaying()) {
-        stopAllMusic(app);
+        stopAllMusic(app, true);
         return;
     }
     state.musicMode = kPackMusic;
@@ -100,7 +98,7 @@ void musicLeftClick(App& app)
     const std::int64_t position = pickTrack(app, state.lastPackDraw);
     app.ui.setCaption(mainwin::按钮8, "*");
     playPiece(app, state.musicList.at(position));
-    if (noPieceOpens(state)) stopAllMusic(app);
+    if (noPieceOpens(state)) stopAllMusic(app, false);
 }
 
 void musicRightClick(App& app)
@@ -122,7 +120,16 @@ void musicRightClick(App& app)
     state.musicMode = kChosenMusic;
     app.ui.setCaption(mainwin::按钮8, "*");
     app.ui.setCaption(mainwin::透明标签1, fileNameOf(path));
-    if (noPieceOpens(state)) stopAllMusic(app);
+    if (noPieceOpens(state)) stopAllMusic(app, false);
+}
+
+void silenceMusic(App& app, bool piecePlays)
+{
+    if (piecePlays) {
+        app.state.player->stop();
+        app.state.player->close();
+    }
+    if (app.files.exists(app.folders.music)) app.files.deleteTree(app.folders.music);
 }
 
 std::int64_t pickTrack(App& app, std::int32_t& previousDraw)

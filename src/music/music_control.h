@@ -12,6 +12,11 @@ namespace music {
 void musicLeftClick(state::App& app);
 void musicRightClick(state::App& app);
 
+// What leaves no music behind, at the user's stop and at the program's end alike: the piece that
+// plays stopped and its device closed, and the unpacked music pack removed, whichever music
+// played. The caller has just asked the player whether a piece plays; a silent one is sent nothing.
+void silenceMusic(state::App& app, bool piecePlays);
+
 // Draws a position of musicList, which must not be empty, and records the draw in pickHistory.
 // A draw equal to the calling operation's previous one steps on to the next position, from the
 // last to the first, so no piece follows itself by chance unless it is the only one.

@@ -155,7 +155,7 @@ void toggleManualMode(App& app)
     app.ui.setVisible(mainwin::按钮5, toManual);
     app.ui.setVisible(mainwin::按钮6, toManual);
     app.ui.setTimerPeriod(mainwin::时钟1, toManual ? 0 : 1);
-    app.ui.setTimerPeriod(mainwin::时钟2, toManual ? 0 : kSlidePeriod);
+    app.ui.setTimerPeriod(mainwin::时钟2, toManual ? 0 : slidePeriod());
     app.ui.setVisible(mainwin::图片框2, !toManual);
     if (toManual) expectNextSteps(app);
 }

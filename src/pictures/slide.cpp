@@ -13,17 +13,22 @@ namespace mainwin = ui::mainwin;
 
 namespace {
 
-// Both preview boxes are this wide: the upcoming picture enters just outside the left edge of the
-// current one and leaves one pixel short of its right edge.
-constexpr int kBoxWidth = 192;
 constexpr int kGreetingGoneAt = 190;
 
 }  // namespace
 
+int slidePeriod()
+{
+    return ui::controlDesign(mainwin::时钟2).timerPeriod;
+}
+
 void fastTick(App& app)
 {
     AppState& state = app.state;
-    if (++state.slideOffset >= kBoxWidth) state.slideOffset = -kBoxWidth;
+    // The upcoming picture enters just outside the left edge of the current one and leaves one
+    // pixel short of its right edge: both boxes are as wide.
+    static const int boxWidth = ui::controlDesign(mainwin::图片框2).width;
+    if (++state.slideOffset >= boxWidth) state.slideOffset = -boxWidth;
     app.ui.setLeft(mainwin::图片框2, state.slideOffset);
     if (state.slideOffset == kGreetingGoneAt) app.ui.setVisible(mainwin::标签2, false);
     // Nothing reports the end of a piece: polling here is what carries the music on.
@@ -40,7 +45,7 @@ void toggleSlide(App& app)
         app.ui.setTimerPeriod(mainwin::时钟2, 0);
     } else {
         app.ui.setCaption(mainwin::按钮7, "1");
-        app.ui.setTimerPeriod(mainwin::时钟2, kSlidePeriod);
+        app.ui.setTimerPeriod(mainwin::时钟2, slidePeriod());
     }
     app.ui.refreshWindow(ui::MainWindow);
     app.ui.setVisible(mainwin::按钮6, false);

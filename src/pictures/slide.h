@@ -6,8 +6,8 @@
 
 namespace pictures {
 
-// The fast timer's period in milliseconds while it runs.
-inline constexpr int kSlidePeriod = 30;
+// The fast timer's period in milliseconds while it runs: the one it starts with.
+int slidePeriod();
 
 void fastTick(state::App& app);
 void toggleSlide(state::App& app);

@@ -2,11 +2,12 @@
 
 #include "ui/about_window.h"
 #include "ui/designs.h"
+#include "ui/main_window.h"
 
 namespace ui {
 
-// The About window hangs just below the main window: 181 pixels high plus a 2 pixel gap.
-constexpr int kBelowMainWindow = 183;
+// Between the main window's lower edge and the About window hanging below it.
+constexpr int kGapBelowMainWindow = 2;
 
 void openAbout(state::App& app)
 {
@@ -18,7 +19,7 @@ void aboutCreated(state::App& app)
 {
     app.ui.setFixedDialogFrame(AboutWindow);
     // Left edges aligned, just below.
-    app.ui.placeWindow(AboutWindow, MainWindow, {0, kBelowMainWindow});
+    app.ui.placeWindow(AboutWindow, MainWindow, {0, mainwin::design.height + kGapBelowMainWindow});
 }
 
 void closeAbout(state::App& app)

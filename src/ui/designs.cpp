@@ -26,4 +26,14 @@ const platform::WindowDesign& designOf(platform::WindowId window)
     std::abort();  // every Window has its design above
 }
 
+const platform::ControlDesign& controlDesign(platform::ControlId control)
+{
+    for (const platform::WindowDesign* design : kWindows) {
+        for (const platform::ControlDesign& row : design->controls) {
+            if (row.id == control) return row;
+        }
+    }
+    std::abort();  // the program names only controls of its designs
+}
+
 }  // namespace ui

@@ -15,5 +15,7 @@ enum Window : platform::WindowId {
 
 std::span<const platform::WindowDesign* const> windowDesigns();
 const platform::WindowDesign& designOf(platform::WindowId window);
+// The design row of a control of any window: control numbers are unique across the program.
+const platform::ControlDesign& controlDesign(platform::ControlId control);
 
 }  // namespace ui

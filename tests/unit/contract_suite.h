@@ -1,6 +1,6 @@
 // A contract suite runs one set of tests on every implementation of a facility that the build has:
-// the recording fake natively, and the fake and the real Win32 one under Wine, so the two cannot
-// drift apart.
+// natively the portable stand-in (the recording fake, or for files the POSIX facility over a test
+// folder), and under Wine that one and the real Win32 one beside it, so the two cannot drift apart.
 #pragma once
 
 #include <gtest/gtest.h>

@@ -5,7 +5,6 @@
 #include "pictures/slide.h"
 #include "ui/main_window.h"
 
-using pictures::kSlidePeriod;
 using pictures::toggleManualMode;
 namespace mainwin = ui::mainwin;
 
@@ -60,7 +59,7 @@ TEST_F(SlideTest, OneSwitchesTheFastTimerAndAlwaysHidesTheSteppingButtons)
 
     clickOne();
     EXPECT_EQ(ui.captions[mainwin::按钮7], "1");
-    EXPECT_EQ(ui.timerPeriods[mainwin::时钟2], kSlidePeriod);
+    EXPECT_EQ(ui.timerPeriods[mainwin::时钟2], 30);
     EXPECT_FALSE(ui.visible[mainwin::按钮5]);
     EXPECT_EQ(ui.timerPeriods[mainwin::时钟1], 1);  // the rotation is not the switch's business
 }
@@ -70,10 +69,10 @@ TEST_F(SlideTest, AfterManualModeTheCaptionCatchesUpBeforeTheSlideStopsAgain)
     clickOne();  // off, caption empty
     toggleManualMode(app);
     toggleManualMode(app);  // automatic again: the timer runs with an empty caption
-    EXPECT_EQ(ui.timerPeriods[mainwin::时钟2], kSlidePeriod);
+    EXPECT_EQ(ui.timerPeriods[mainwin::时钟2], 30);
     clickOne();
     EXPECT_EQ(ui.captions[mainwin::按钮7], "1");
-    EXPECT_EQ(ui.timerPeriods[mainwin::时钟2], kSlidePeriod);
+    EXPECT_EQ(ui.timerPeriods[mainwin::时钟2], 30);
     clickOne();
     EXPECT_EQ(ui.timerPeriods[mainwin::时钟2], 0);
 }

@@ -1,7 +1,11 @@
-// How both window runtimes read a design: the pages of a tab control and the rows of a gradient.
+// How both window runtimes read a design: the pages of a tab control and the rows of a gradient;
+// and what they take for granted of the program's designs.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "platform/window_design.h"
+#include "ui/designs.h"
 
 namespace {
 
@@ -24,6 +28,19 @@ TEST(WindowDesignTest, DesignPixelsScaleWithTheDisplay)
         EXPECT_EQ(platform::unscaled(c.screen, c.dpi), c.design) << c.screen << " at " << c.dpi;
     }
     EXPECT_EQ(platform::unscaled(301, 144), 201);  // a screen place between two design pixels
+}
+
+// A control is named by its number alone, whatever window it is on: a number used twice would
+// reach the first control that has it, and the end-to-end driver's search would find either.
+TEST(WindowDesignTest, EveryControlOfTheProgramHasANumberOfItsOwn)
+{
+    std::set<platform::ControlId> taken;
+    for (const platform::WindowDesign* design : ui::windowDesigns()) {
+        for (const platform::ControlDesign& row : design->controls) {
+            EXPECT_NE(row.id, platform::kWindowItself) << row.name;
+            EXPECT_TRUE(taken.insert(row.id).second) << row.name << " of " << design->title << " has " << row.id;
+        }
+    }
 }
 
 TEST(WindowDesignTest, TabPagesAreLimitedToTheFirstAndTheLast)
