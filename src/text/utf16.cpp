@@ -36,7 +36,8 @@ void appendFourByte(Text& text, std::uint32_t number)
 std::uint32_t fourByteNumber(std::string_view bytes)
 {
     const auto byte = [&](std::size_t i) { return static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[i])); };
-    return (byte(0) - 0x81) * kPerLead + (byte(1) - 0x30) * kPerSecond + (byte(2) - 0x81) * kPerThird + (byte(3) - 0x30);
+    return (byte(0) - 0x81) * kPerLead + (byte(1) - 0x30) * kPerSecond + (byte(2) - 0x81) * kPerThird +
+           (byte(3) - 0x30);
 }
 
 bool isHighSurrogate(char16_t unit)

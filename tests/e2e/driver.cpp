@@ -258,7 +258,9 @@ void Program::mouseDoubleClickAt(HWND window, POINT point) const
     HWND dialog = nullptr;
     if (auto shown = waitFor(title, [&] { return (dialog = findWindow(title)) != nullptr; }); !shown) return shown;
     if (!folder.empty()) {
-        if (!dialogs::typeAndOpen(dialog, folder)) return ::testing::AssertionFailure() << "no file name box in " << title;
+        if (!dialogs::typeAndOpen(dialog, folder)) {
+            return ::testing::AssertionFailure() << "no file name box in " << title;
+        }
         // Gone there, the dialog empties the box.
         if (GetWindowTextLengthW(dialogs::fileNameBox(dialog)) != 0) {
             return ::testing::AssertionFailure() << "the dialog did not go to " << folder;

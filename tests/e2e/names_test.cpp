@@ -31,10 +31,10 @@ const std::wstring kSongs = L"C:\\Musik Ø";
 // For the log, which is UTF-8 whatever the system's code page.
 std::string utf8(const std::wstring& text)
 {
-    std::string bytes(text.size() * 4, '\0');
-    bytes.resize(static_cast<std::size_t>(WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
-                                                              bytes.data(), static_cast<int>(bytes.size()), nullptr,
-                                                              nullptr)));
+    const int size = static_cast<int>(text.size());
+    std::string bytes(static_cast<std::size_t>(size) * 4, '\0');
+    const int length = WideCharToMultiByte(CP_UTF8, 0, text.data(), size, bytes.data(), size * 4, nullptr, nullptr);
+    bytes.resize(static_cast<std::size_t>(length));
     return bytes;
 }
 
@@ -98,7 +98,8 @@ protected:
     {
         return waitFor(
             "the colour in the preview",
-            [&] { return countPixelsNear(program.control(mainwin::图片框1), colour, 8) > 500; }, 3s);
+            [&] { return countPixelsNear(program.control(mainwin::图片框1), colour, 8) > 500; },
+            3s);
     }
     static bool showsAPhoto(HWND box)
     {

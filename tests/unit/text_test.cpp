@@ -81,7 +81,8 @@ TEST(TextTest, PathsSplitAtTheLastSeparatorThatBeginsACharacter)
         {"D:\\dir" + trailBackslash + "\\c.jpg", "D:\\dir" + trailBackslash + "\\", "c.jpg"},
         {bytes({'D', ':', '\\', 0xB1}), "D:\\", bytes({0xB1})},
         {"C:\\users\\J" + bytes({0x81, 0x30, 0x99, 0x36}) + "rg\\" + trailBackslash + ".jpg",
-         "C:\\users\\J" + bytes({0x81, 0x30, 0x99, 0x36}) + "rg\\", trailBackslash + ".jpg"},
+         "C:\\users\\J" + bytes({0x81, 0x30, 0x99, 0x36}) + "rg\\",
+         trailBackslash + ".jpg"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(fileNameOf(c.path), c.name) << c.path;

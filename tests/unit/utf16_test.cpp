@@ -78,14 +78,14 @@ TEST_P(Utf16Test, GbkKeepsItsBytesAndEverythingElseTakesFour)
         {u"", ""},
         {u"D:\\jingx\\tp\\zmbj.bmp", "D:\\jingx\\tp\\zmbj.bmp"},
         {u"青禾工坊－景匣", "青禾工坊－景匣"},
-        {u"D:\\乗\\a.jpg", "D:\\\x81\x5C\\a.jpg"},               // a trail byte that is a backslash
-        {u"Björk.jpg", "Bj\x81\x30\x99\x36rk.jpg"},              // ö is U+00F6, number 246
-        {u"Ølberg", "\x81\x30\x96\x36lberg"},                    // Ø is U+00D8
-        {u"한글", "\x85\x33\xAD\x30\x84\x35\xAD\x34"},           // Hangul
+        {u"D:\\乗\\a.jpg", "D:\\\x81\x5C\\a.jpg"},              // a trail byte that is a backslash
+        {u"Björk.jpg", "Bj\x81\x30\x99\x36rk.jpg"},             // ö is U+00F6, number 246
+        {u"Ølberg", "\x81\x30\x96\x36lberg"},                   // Ø is U+00D8
+        {u"한글", "\x85\x33\xAD\x30\x84\x35\xAD\x34"},          // Hangul
         {u"😀", "\x94\x39\xFC\x36"},                             // GB18030's own bytes for U+1F600
-        {u"a\xD800" "b", "a\x85\x33\xF0\x36" "b"},               // an unpaired high surrogate
-        {u"\xDC00\xD800", "\x85\x34\xD9\x30\x85\x33\xF0\x36"},   // and low before high: no pair
-        {u"\x20AC", "\x81\x36\xD1\x34"},                         // not the code page's one-byte euro
+        {u"a\xD800z", "a\x85\x33\xF0\x36z"},                    // an unpaired high surrogate
+        {u"\xDC00\xD800", "\x85\x34\xD9\x30\x85\x33\xF0\x36"},  // and low before high: no pair
+        {u"\x20AC", "\x81\x36\xD1\x34"},                        // not the code page's one-byte euro
         {u"风景\\😀\\山水.jpg", "风景\\\x94\x39\xFC\x36\\山水.jpg"},
     };
     for (const auto& c : cases) {
@@ -128,8 +128,8 @@ TEST_P(Utf16Test, RandomNamesComeBackWithTheirCharactersWhole)
     // a walk over the text and the four-byte pattern could mistake.
     const std::u16string_view pool = u"\\.0123456789aZ 青禾乗表－öØß한글😀😎\xD800\xDBFF\xDC00\xDFFF\x20AC\xFFFF";
     std::mt19937 random(20);
-    std::uniform_int_distribution<int> length(0, 24), pick(0, static_cast<int>(pool.size()) - 1),
-        anyUnit(0, 0xFFFF), kind(0, 3);
+    std::uniform_int_distribution<int> length(0, 24), pick(0, static_cast<int>(pool.size()) - 1), anyUnit(0, 0xFFFF),
+        kind(0, 3);
     for (int round = 0; round < 3000; ++round) {
         std::u16string units;
         for (int n = length(random); n > 0; --n) {

@@ -15,8 +15,8 @@ public:
     {
         if (characters.empty()) return {};
         const int size = static_cast<int>(characters.size());
-        std::u16string units(static_cast<std::size_t>(MultiByteToWideChar(kGbk, 0, characters.data(), size, nullptr, 0)),
-                             u'\0');
+        std::u16string units(
+            static_cast<std::size_t>(MultiByteToWideChar(kGbk, 0, characters.data(), size, nullptr, 0)), u'\0');
         MultiByteToWideChar(
             kGbk, 0, characters.data(), size, reinterpret_cast<wchar_t*>(units.data()), static_cast<int>(units.size()));
         return units;
@@ -29,7 +29,8 @@ public:
         const auto* wide = reinterpret_cast<const wchar_t*>(units.data());
         const int size = static_cast<int>(units.size());
         BOOL substituted = FALSE;
-        const int length = WideCharToMultiByte(kGbk, WC_NO_BEST_FIT_CHARS, wide, size, nullptr, 0, nullptr, &substituted);
+        const int length =
+            WideCharToMultiByte(kGbk, WC_NO_BEST_FIT_CHARS, wide, size, nullptr, 0, nullptr, &substituted);
         if (length <= 0 || substituted) return std::nullopt;
         text::Text bytes(static_cast<std::size_t>(length), '\0');
         WideCharToMultiByte(kGbk, WC_NO_BEST_FIT_CHARS, wide, size, bytes.data(), length, nullptr, nullptr);

@@ -33,8 +33,8 @@ bool Win32Desktop::setDesktopWallpaper(const Text& bitmapPath, int style)
     HKEY key = nullptr;
     if (RegOpenKeyExW(HKEY_CURRENT_USER, L"Control Panel\\Desktop", 0, KEY_WRITE, &key) != ERROR_SUCCESS) return false;
     const platform::WallpaperSettingTexts setting = platform::wallpaperSettingTexts(style);
-    const bool written = writeText(key, L"Wallpaper", bitmapPath) &&
-                         writeText(key, L"WallpaperStyle", setting.style) && writeText(key, L"TileWallpaper", setting.tile);
+    const bool written = writeText(key, L"Wallpaper", bitmapPath) && writeText(key, L"WallpaperStyle", setting.style) &&
+                         writeText(key, L"TileWallpaper", setting.tile);
     RegCloseKey(key);
     return written && SystemParametersInfoW(SPI_SETDESKWALLPAPER, 0, path.data(), SPIF_UPDATEINIFILE);
 }
