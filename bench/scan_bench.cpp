@@ -14,6 +14,7 @@
 #include "pictures/scan.h"
 
 #ifdef _WIN32
+#include "platform/win32/wide_text.h"
 #include "platform/win32/win32_files.h"
 #else
 #include "platform/posix/posix_files.h"
@@ -83,10 +84,14 @@ struct Platform {
     explicit Platform(const fs::path& work) : tree(work / "tree"), found(work / "found.txt") {}
     fs::path tree, found;
     win32::Win32Files files;
-    Text source() const { return tree.string(); }
+    // Wide, so that a temporary folder in a profile named in any script is reached.
+    Text source() const { return win32::gbk(tree.wstring()); }
     const char* referenceName = "cmd /c dir /s /b";
     // The whole tree, files only; its lines are matched against the patterns after the clock stops.
-    std::string reference() const { return "dir /s /b /a-d \"" + tree.string() + "\" > \"" + found.string() + "\""; }
+    void runReference() const
+    {
+        _wsystem((L"dir /s /b /a-d \"" + tree.wstring() + L"\" > \"" + found.wstring() + L"\"").c_str());
+    }
     long referencePictures() const { return linesOf(found, true); }
 };
 #else
@@ -96,10 +101,10 @@ struct Platform {
     posix::PosixFiles files;  // "D:\tree" is <work>/D/tree
     Text source() const { return "D:\\tree"; }
     const char* referenceName = "find, one walk";
-    std::string reference() const
+    void runReference() const
     {
-        return "find '" + tree.string() + "' -type f \\( -iname '*.jpg' -o -iname '*.gif' -o -iname '*.bmp' \\) > '" +
-               found.string() + "'";
+        const std::string patterns = "\\( -iname '*.jpg' -o -iname '*.gif' -o -iname '*.bmp' \\)";
+        std::system(("find '" + tree.string() + "' -type f " + patterns + " > '" + found.string() + "'").c_str());
     }
     long referencePictures() const { return linesOf(found, false); }
 };
@@ -122,8 +127,7 @@ int main(int argc, char** argv)
         pictures::scanPictureTree(host.files, folder, pictures::kPicturePatterns, pictures);
         found = pictures.count();
     });
-    const std::string command = host.reference();
-    const double reference = median(5, [&] { std::system(command.c_str()); });
+    const double reference = median(5, [&] { host.runReference(); });
     const long referenceFound = host.referencePictures();
 
     std::printf("tree: %d folders, %d files\n", folders, folders * filesPerFolder);

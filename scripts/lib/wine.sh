@@ -118,8 +118,9 @@ _jingx_reg_has() {
   return 1
 }
 
-# What a template is made from: the steps that build it and the settings they write, and the Wine
-# that runs them. A change to any of them gives a new stamp, and the old template is rebuilt.
+# What a template is made from: the steps that build it and the settings they write, the Wine
+# that runs them, and the user it is made for (Wine names the profile folder after $USER). A change
+# to any of them gives a new stamp, and the old template is rebuilt.
 _jingx_template_stamp_text() {
   local recipe
   recipe=$({
@@ -127,7 +128,7 @@ _jingx_template_stamp_text() {
       _jingx_reg_has _jingx_prune_drives
     declare -p JINGX_WINE_CJK_FACE JINGX_WINE_CJK_ALIASES JINGX_WINE_OWN_FONTS JINGX_WINE_DESKTOP_SIZE
   } | sha256sum | cut -c 1-16)
-  printf 'recipe=%s wine=%s\n' "$recipe" "$(wine --version 2>/dev/null)"
+  printf 'recipe=%s wine=%s user=%s\n' "$recipe" "$(wine --version 2>/dev/null)" "${USER-}"
 }
 
 # Only ever delete something that is recognisably a Wine prefix (or empty):
@@ -242,13 +243,14 @@ _jingx_build_template_locked() {
   mv -- "$tmp" "$dir"
 }
 
+# A fresh copy of the template in the directory, with drive D: on the folder when one is given
+# and without a drive D: otherwise, as on a PC with one disk.
 wine_fresh_prefix() {
   local template=${1:?wine_fresh_prefix: template directory required}
   local dir=${2:?wine_fresh_prefix: prefix directory required}
-  local dfolder=${3:?wine_fresh_prefix: folder for drive D: required}
+  local dfolder=${3-}
   template=$(realpath -m -- "$template")
   dir=$(realpath -m -- "$dir")
-  dfolder=$(realpath -m -- "$dfolder")
   wine_env_common
   if [[ ! -f $template/.jingx-template ]]; then
     _jingx_wine_say "$template is not a finished template prefix (call wine_template_prefix first)"
@@ -268,10 +270,13 @@ wine_fresh_prefix() {
   mkdir -p -- "$(dirname -- "$dir")"
   cp -a -- "$template" "$dir"
   rm -f -- "$dir/.jingx-template"
-  # Existing contents are kept on purpose: callers may seed D: before a run.
-  mkdir -p -- "$dfolder"
   _jingx_prune_drives "$dir"
-  ln -s -- "$dfolder" "$dir/dosdevices/d:"
+  if [[ -n $dfolder ]]; then
+    # Existing contents are kept on purpose: callers may seed D: before a run.
+    dfolder=$(realpath -m -- "$dfolder")
+    mkdir -p -- "$dfolder"
+    ln -s -- "$dfolder" "$dir/dosdevices/d:"
+  fi
   if ! grep -qx '"d:"="hd"' "$dir/system.reg"; then
     _jingx_wine_say "template lacks the fixed-disk type for D:; rebuild it"
     return 1

@@ -16,4 +16,17 @@ public:
     virtual bool setDesktopWallpaper(const Text& bitmapPath, int style) = 0;
 };
 
+// What the user's profile keeps for a style: "WallpaperStyle" is the style's number, and
+// "TileWallpaper", which Windows reads as on or off, is on for tiling (style 1) alone; on for the
+// stretched style it would tile the picture from the top left instead.
+struct WallpaperSettingTexts {
+    Text style, tile;
+};
+
+inline WallpaperSettingTexts wallpaperSettingTexts(int style)
+{
+    if (style < 0 || style > 2) style = 0;
+    return {text::intToText(style), style == 1 ? "1" : "0"};
+}
+
 }  // namespace platform

@@ -215,6 +215,12 @@ void Program::press(HWND control) const
     PostMessageA(control, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 2));
 }
 
+void Program::rightPress(HWND control) const
+{
+    PostMessageA(control, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(2, 2));
+    PostMessageA(control, WM_RBUTTONUP, 0, MAKELPARAM(2, 2));
+}
+
 void Program::key(HWND target, WPARAM virtualKey) const
 {
     PostMessageA(target, WM_KEYDOWN, virtualKey, 1);
@@ -262,9 +268,24 @@ void Program::mouseDoubleClickAt(HWND window, POINT point) const
 
 ::testing::AssertionResult Program::chooseInFileDialog(const char* title, const std::string& path) const
 {
+    return chooseInFolder(title, {}, path);
+}
+
+::testing::AssertionResult Program::chooseInFolder(const char* title, const std::string& folder,
+                                                   const std::string& names) const
+{
     HWND dialog = nullptr;
     if (auto shown = waitFor(title, [&] { return (dialog = findWindow(title)) != nullptr; }); !shown) return shown;
-    if (!dialogs::typeAndOpen(dialog, path)) return ::testing::AssertionFailure() << "no file name box in " << title;
+    if (!folder.empty()) {
+        if (!dialogs::typeAndOpen(dialog, folder)) {
+            return ::testing::AssertionFailure() << "no file name box in " << title;
+        }
+        // Gone there, the dialog empties the box.
+        if (GetWindowTextLengthW(dialogs::fileNameBox(dialog)) != 0) {
+            return ::testing::AssertionFailure() << "the dialog did not go to " << folder;
+        }
+    }
+    if (!dialogs::typeAndOpen(dialog, names)) return ::testing::AssertionFailure() << "no file name box in " << title;
     return waitFor("the dialog to close", [&] { return !IsWindow(dialog); });
 }
 
@@ -293,9 +314,14 @@ RECT placeInParent(HWND control)
 
 std::string caption(HWND window)
 {
+    return win32::gbk(wideCaption(window));
+}
+
+std::wstring wideCaption(HWND window)
+{
     wchar_t text[1024];
     const int length = GetWindowTextW(window, text, static_cast<int>(std::size(text)));
-    return win32::gbk(std::wstring_view(text, length > 0 ? length : 0));
+    return std::wstring(text, length > 0 ? length : 0);
 }
 
 COLORREF screenPixel(HWND window, int x, int y)

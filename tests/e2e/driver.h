@@ -55,7 +55,8 @@ public:
     bool waitForExit(DWORD& exitCode, std::chrono::milliseconds limit = 10s) const;
 
     void click(HWND button) const;
-    void press(HWND control) const;  // left button down only
+    void press(HWND control) const;       // left button down only
+    void rightPress(HWND control) const;  // posted, since the press may open a modal dialog
     void key(HWND target, WPARAM virtualKey) const;
     void pointerMove(HWND control) const;
     void doubleClick(HWND control) const;  // the message alone, at the control's top-left corner
@@ -64,6 +65,10 @@ public:
     void mouseDoubleClickAt(HWND window, POINT point) const;
     // Waits for the program's open-file dialog with this title and chooses the path in it.
     ::testing::AssertionResult chooseInFileDialog(const char* title, const std::string& path) const;
+    // The same, going to the folder first by typing it, then choosing the names typed next: quoted,
+    // with spaces between them, when there are several.
+    ::testing::AssertionResult chooseInFolder(const char* title, const std::string& folder,
+                                              const std::string& names) const;
     HWND focus() const;
 
 private:
@@ -79,6 +84,8 @@ RECT placeInParent(HWND control);
 // A window's text as the program holds it (GBK), read through the wide functions whatever the
 // system's code page.
 std::string caption(HWND window);
+// The same as the system has it, apart from the program's own conversion.
+std::wstring wideCaption(HWND window);
 // The colour shown on the screen at a point of a window's client area.
 COLORREF screenPixel(HWND window, int x, int y);
 // The colours on the screen over a window's client area, row by row.

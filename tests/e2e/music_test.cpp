@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "driver.h"
-#include "file_dialog.h"
 #include "machine_files.h"
 #include "ui/main_window.h"
 #include "wave_file.h"
@@ -20,6 +19,7 @@ namespace {
 using namespace e2e;
 
 const char kMusicFolder[] = "D:\\jingx\\yy";
+const char kMusicDialog[] = "请选择您喜欢的多个音乐……";
 // Named in Chinese, which a system of another language reaches only through the wide functions.
 const char kSongs[] = "D:\\音乐";
 
@@ -49,26 +49,12 @@ protected:
         writeBytes(std::string(kSongs) + "\\" + name, silentWave(milliseconds));
     }
 
-    // The right press opens the multiple-file dialog inside the handler, so it is posted.
-    static HWND rightPressOpensTheDialog(const Program& program)
+    // Chooses names in the folder of songs with the music button's dialog, which a right press
+    // opens when no music plays.
+    static ::testing::AssertionResult chooseSongs(const Program& program, const std::string& quotedNames)
     {
-        HWND button = program.control(mainwin::按钮8);
-        PostMessageA(button, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(2, 2));
-        PostMessageA(button, WM_RBUTTONUP, 0, MAKELPARAM(2, 2));
-        HWND dialog = nullptr;
-        waitFor("the music dialog",
-                [&] { return (dialog = program.findWindow("请选择您喜欢的多个音乐……")) != nullptr; });
-        return dialog;
-    }
-
-    // Types the folder into the name box to go there, then the quoted names to choose them.
-    static void choose(HWND dialog, const std::string& folder, const std::string& quotedNames)
-    {
-        HWND nameBox = dialogs::fileNameBox(dialog);
-        ASSERT_TRUE(dialogs::typeAndOpen(dialog, folder));
-        ASSERT_TRUE(caption(nameBox).empty());
-        ASSERT_TRUE(dialogs::typeAndOpen(dialog, quotedNames));
-        ASSERT_TRUE(waitFor("the dialog to close", [&] { return !IsWindow(dialog); }));
+        program.rightPress(program.control(mainwin::按钮8));
+        return program.chooseInFolder(kMusicDialog, kSongs, quotedNames);
     }
 };
 
@@ -98,9 +84,7 @@ TEST_F(MusicTest, ChosenWaveFilesPlayInRealTimeOneAfterTheOther)
     const std::vector<std::string> names{"a.mid type waveaudio alias x", "第二 c.wav parent 0 style popup"};
     for (const std::string& name : names) writeSong(name, 1000);
     Program program;
-    HWND dialog = rightPressOpensTheDialog(program);
-    ASSERT_NE(dialog, nullptr);
-    choose(dialog, kSongs, "\"" + names[0] + "\" \"" + names[1] + "\"");
+    ASSERT_TRUE(chooseSongs(program, "\"" + names[0] + "\" \"" + names[1] + "\""));
 
     std::string first;
     ASSERT_TRUE(waitFor("a chosen piece", [&] { return !(first = pieceShown(program)).empty(); }));
@@ -124,9 +108,7 @@ TEST_F(MusicTest, ChosenFilesDeletedSinceEndTheMusicAndTheWindowAnswersThroughou
     // With the slide off nothing carries the music on, so each step below is the test's own.
     HWND one = program.control(mainwin::按钮7);
     program.click(one);
-    HWND dialog = rightPressOpensTheDialog(program);
-    ASSERT_NE(dialog, nullptr);
-    choose(dialog, kSongs, "\"a.wav\" \"b.wav\"");
+    ASSERT_TRUE(chooseSongs(program, "\"a.wav\" \"b.wav\""));
     std::string playing;
     ASSERT_TRUE(waitFor("a chosen piece", [&] { return !(playing = pieceShown(program)).empty(); }));
     const std::string other = playing == names[0] ? names[1] : names[0];
@@ -134,9 +116,7 @@ TEST_F(MusicTest, ChosenFilesDeletedSinceEndTheMusicAndTheWindowAnswersThroughou
 
     // The other file goes; a press skips to it, which cannot open now, and lets go of the first.
     ASSERT_TRUE(DeleteFileA(path(other).c_str()));
-    HWND button = program.control(mainwin::按钮8);
-    PostMessageA(button, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(2, 2));
-    PostMessageA(button, WM_RBUTTONUP, 0, MAKELPARAM(2, 2));
+    program.rightPress(program.control(mainwin::按钮8));
     ASSERT_TRUE(waitFor("the other piece", [&] { return pieceShown(program) == other; }));
     ASSERT_TRUE(waitFor("the first file to go", [&] { return DeleteFileA(path(playing).c_str()) != 0; }));
 
@@ -167,7 +147,7 @@ TEST_F(MusicTest, AQuickSecondRightPressCountsAsAPress)
         return (shown = pieceShown(program)).rfind("MUSIC", 0) == 0;
     })) << shown;
     EXPECT_TRUE(shown.size() > 4 && lstrcmpiA(shown.substr(shown.size() - 4).c_str(), ".mid") == 0) << shown;
-    EXPECT_TRUE(program.findWindow("请选择您喜欢的多个音乐……") == nullptr);
+    EXPECT_TRUE(program.findWindow(kMusicDialog) == nullptr);
 }
 
 TEST_F(MusicTest, ClosingWhileAPiecePlaysStopsItAndRemovesTheFolder)

@@ -127,7 +127,7 @@ TEST_F(WallpaperTest, TheChosenPreviewBecomesTheStretchedDesktopWallpaper)
     EXPECT_EQ(made.height, 1440u);
     EXPECT_TRUE(made.rows == reference.rows);
     EXPECT_EQ(desktopSetting("WallpaperStyle"), "2");
-    EXPECT_EQ(desktopSetting("TileWallpaper"), "2");
+    EXPECT_EQ(desktopSetting("TileWallpaper"), "0");
     // The program goes on: the rotation comes round to the first picture again.
     EXPECT_TRUE(waitFor(
         "the rotation to go on", [&] { return status(program) == "3－1 sea.jpg"; }, 10s))

@@ -17,10 +17,10 @@ public:
     bool setDesktopWallpaper(const text::Text& bitmapPath, int style) override
     {
         calls.push_back({bitmapPath, style});
-        const text::Text styleText = text::intToText(style < 0 || style > 2 ? 0 : style);
+        const platform::WallpaperSettingTexts setting = platform::wallpaperSettingTexts(style);
         wallpaper = bitmapPath;
-        wallpaperStyle = styleText;
-        tileWallpaper = styleText;
+        wallpaperStyle = setting.style;
+        tileWallpaper = setting.tile;
         return true;
     }
 };

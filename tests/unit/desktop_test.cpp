@@ -75,14 +75,23 @@ protected:
     }
 };
 
-TEST_P(DesktopTest, StoresThePathAndTheStyleForPlacementAndTiling)
+// Windows reads "TileWallpaper" as on or off: only the tiled style may turn it on.
+TEST_P(DesktopTest, StoresThePathTheStyleAndTilingOnlyForTheTiledStyle)
 {
     const Text path = bitmap();
-    EXPECT_TRUE(subject.desktop->setDesktopWallpaper(path, 2));
-    EXPECT_EQ(subject.stored(), (Settings{path, "2", "2"}));
-    for (int outOfRange : {-1, 3}) {
-        EXPECT_TRUE(subject.desktop->setDesktopWallpaper(path, outOfRange));
-        EXPECT_EQ(subject.stored(), (Settings{path, "0", "0"}));
+    const struct {
+        int style;
+        Text storedStyle, tile;
+    } cases[] = {
+        {2, "2", "0"},  // stretched
+        {1, "1", "1"},  // tiled
+        {0, "0", "0"},  // centred
+        {-1, "0", "0"},
+        {3, "0", "0"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_TRUE(subject.desktop->setDesktopWallpaper(path, c.style));
+        EXPECT_EQ(subject.stored(), (Settings{path, c.storedStyle, c.tile})) << c.style;
     }
 }
 

@@ -248,7 +248,9 @@ TEST(WildcardTest, MatchesWholeCharactersWithoutRegardToCase)
         {"表.jpg", "?.jpg", true},         // "?" takes a whole two-byte character
         {gbkA, Text{'\x81', 'a'}, false},  // trail bytes are never folded
         {gbkA, gbkA, true},
-        {gbkDot + "jpg", "*.jpg", false},  // that dot is no dot
+        {gbkDot + "jpg", "*.jpg", false},         // that dot is no dot
+        {"\x81\x30\x99\x36.jpg", "?.jpg", true},  // and a four-byte character, ö here
+        {"\x94\x39\xFC\x36", "??", false},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(platform::matchesWildcard(c.name, c.pattern), c.matches) << c.name << " against " << c.pattern;

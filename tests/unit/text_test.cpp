@@ -32,8 +32,9 @@ TEST(TextTest, LiteralsAreGbkBytes)
     EXPECT_EQ(Text("”－"), bytes({0xA1, 0xB1, 0xA3, 0xAD}));
 }
 
-TEST(TextTest, CharactersAreOneByteOrALeadByteAndAnyTrail)
+TEST(TextTest, CharactersAreOneByteALeadByteAndAnyTrailOrFourInTheirPattern)
 {
+    const Text ouml = bytes({0x81, 0x30, 0x99, 0x36});  // ö, which GBK lacks
     const struct {
         Text text;
         std::size_t at;
@@ -45,6 +46,15 @@ TEST(TextTest, CharactersAreOneByteOrALeadByteAndAnyTrail)
         {bytes({0xDE, 0x5C}), 0, 2},       // a trail byte that is a backslash
         {bytes({0x81, 0x2E, 'j'}), 0, 2},  // or a dot
         {bytes({'x', 0xB1}), 1, 1},        // a lead byte at the end stands alone
+        {ouml, 0, 4},
+        {"a" + ouml + "\\", 1, 4},
+        {ouml.substr(0, 3), 0, 2},                // cut short: no longer the pattern
+        {bytes({0x81, 0x30, 0x99, 0x3A}), 0, 2},  // a fourth byte that is no digit
+        {bytes({0x80, 0x30, 0x99, 0x36}), 0, 2},  // nor is 0x80 a lead of four
+        // 啊 and "0": read from its start, the text holds no four-byte character, though its
+        // bytes from the trail on have the pattern.
+        {bytes({0xB0, 0xA1, 0x30, 0x81, 0x30}), 0, 2},
+        {bytes({0xB0, 0xA1, 0x30, 0x81, 0x30}), 2, 1},
     };
     for (const auto& c : cases) EXPECT_EQ(characterSize(c.text, c.at), c.size) << c.text << " at " << c.at;
 }
@@ -70,6 +80,9 @@ TEST(TextTest, PathsSplitAtTheLastSeparatorThatBeginsACharacter)
         {trailBackslash + "b.jpg", "", trailBackslash + "b.jpg"},
         {"D:\\dir" + trailBackslash + "\\c.jpg", "D:\\dir" + trailBackslash + "\\", "c.jpg"},
         {bytes({'D', ':', '\\', 0xB1}), "D:\\", bytes({0xB1})},
+        {"C:\\users\\J" + bytes({0x81, 0x30, 0x99, 0x36}) + "rg\\" + trailBackslash + ".jpg",
+         "C:\\users\\J" + bytes({0x81, 0x30, 0x99, 0x36}) + "rg\\",
+         trailBackslash + ".jpg"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(fileNameOf(c.path), c.name) << c.path;

@@ -26,16 +26,15 @@ bool writeText(HKEY key, const wchar_t* name, const Text& value)
 
 bool Win32Desktop::setDesktopWallpaper(const Text& bitmapPath, int style)
 {
-    if (style < 0 || style > 2) style = 0;
     // The first call shows the bitmap now; the settings written next make it last, and the second
     // call stores them in the user's profile.
     std::wstring path = wide(bitmapPath);
     if (!SystemParametersInfoW(SPI_SETDESKWALLPAPER, 0, path.data(), 0)) return false;
     HKEY key = nullptr;
     if (RegOpenKeyExW(HKEY_CURRENT_USER, L"Control Panel\\Desktop", 0, KEY_WRITE, &key) != ERROR_SUCCESS) return false;
-    const Text styleText = text::intToText(style);
-    const bool written = writeText(key, L"Wallpaper", bitmapPath) && writeText(key, L"WallpaperStyle", styleText) &&
-                         writeText(key, L"TileWallpaper", styleText);
+    const platform::WallpaperSettingTexts setting = platform::wallpaperSettingTexts(style);
+    const bool written = writeText(key, L"Wallpaper", bitmapPath) && writeText(key, L"WallpaperStyle", setting.style) &&
+                         writeText(key, L"TileWallpaper", setting.tile);
     RegCloseKey(key);
     return written && SystemParametersInfoW(SPI_SETDESKWALLPAPER, 0, path.data(), SPIF_UPDATEINIFILE);
 }
