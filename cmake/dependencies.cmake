@@ -1,11 +1,11 @@
-# The picture and archive libraries. The Windows build takes every one from the static prefix
-# that scripts/deps makes; the native build takes Debian's, except libjpeg, whose Debian build
-# speaks the older 6.2 API.
+# The picture and archive libraries. The cross builds (Windows, 32-bit Linux) take every one from
+# the static prefix that scripts/deps makes; the native build takes Debian's, except libjpeg, whose
+# Debian build speaks the older 6.2 API.
 
 # jingx_import(<target> <header> <library file names...>): an imported static or shared library.
 function(jingx_import target header)
   string(MAKE_C_IDENTIFIER "${target}" id)
-  if(WIN32 OR target STREQUAL "deps::jpeg")
+  if(CMAKE_CROSSCOMPILING OR target STREQUAL "deps::jpeg")
     find_path(${id}_INCLUDE ${header} PATHS "${JINGX_DEPS}/include" NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
     find_library(${id}_LIBRARY NAMES ${ARGN} PATHS "${JINGX_DEPS}/lib" NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
   else()
@@ -27,14 +27,13 @@ jingx_import(deps::jpeg jpeglib.h libjpeg.a)
 jingx_import(deps::png png.h libpng16.a libpng.a png16 png)
 jingx_import(deps::gif gif_lib.h libgif.a gif)
 # Debian's static libtiff wants every codec it was built with (JBIG, WebP, Zstd, LERC...); its
-# shared one brings them along. The Windows prefix has the minimal static one only.
+# shared one brings them along. The cross prefixes have the minimal static one only.
 jingx_import(deps::tiff tiffio.h tiff libtiff.a)
 
 set_property(TARGET deps::minizip APPEND PROPERTY INTERFACE_LINK_LIBRARIES deps::zlib)
 set_property(TARGET deps::png APPEND PROPERTY INTERFACE_LINK_LIBRARIES deps::zlib)
 set_property(TARGET deps::tiff APPEND PROPERTY INTERFACE_LINK_LIBRARIES deps::jpeg deps::zlib)
 
-find_package(GTest CONFIG REQUIRED)
-if(NOT WIN32)
+if(NOT CMAKE_CROSSCOMPILING)
   find_package(benchmark CONFIG)
 endif()

@@ -1,5 +1,7 @@
 #include "app/wiring.h"
 
+#include <new>
+
 #include "app/lifecycle.h"
 #include "music/music_control.h"
 #include "pictures/preview.h"
@@ -84,7 +86,13 @@ void WiredEvents::onEvent(platform::WindowId window, platform::ControlId control
     }
     for (const Wire& wire : kWires) {
         if (wire.window == window && wire.control == control && wire.event == event) {
-            wire.operation(app_);
+            // An operation that runs out of memory (copying a picture a 32-bit process has little
+            // room for) ends there, silently like every failure of the program's own, instead of
+            // taking the program down with it; what it had not yet changed stays as it was.
+            try {
+                wire.operation(app_);
+            } catch (const std::bad_alloc&) {
+            }
             return;
         }
     }

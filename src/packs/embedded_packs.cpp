@@ -3,6 +3,7 @@
 // would serve the Windows program only; the assembler's .incbin serves both object formats.
 #include "packs/embedded_packs.h"
 
+// The sizes are 64-bit on every target, so one definition serves 32-bit builds too.
 // PE/COFF names its read-only data section differently and knows no section stack, so the block
 // below switches back to .text, where the compiler has just left the assembler; the labels are
 // local to this file, and the declarations name them exactly, so no symbol-prefix rule applies.
@@ -34,12 +35,12 @@ namespace packs {
 
 std::span<const std::uint8_t> picturePackBytes()
 {
-    return {picturePackBegin, picturePackSize};
+    return {picturePackBegin, static_cast<std::size_t>(picturePackSize)};
 }
 
 std::span<const std::uint8_t> musicPackBytes()
 {
-    return {musicPackBegin, musicPackSize};
+    return {musicPackBegin, static_cast<std::size_t>(musicPackSize)};
 }
 
 }  // namespace packs

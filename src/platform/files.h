@@ -38,12 +38,17 @@ enum class MoveResult {
     Refused,  // anything else: a read-only target, a missing file, a full disk
 };
 
+// No picture the readers take and no archive comes near this; a file larger is not read.
+inline constexpr std::uint64_t kLargestRead = 0x7FFFFFFF;
+
 class Files {
 public:
     virtual ~Files() = default;
 
     virtual bool exists(const Text& path) = 0;                         // a file or a folder
-    virtual Bytes readFile(const Text& path) = 0;                      // empty on any failure
+    // Empty on any failure. A file of more than kLargestRead bytes is one, and so is one that the
+    // process has no room for: the memory of a 32-bit process runs out long before its disk does.
+    virtual Bytes readFile(const Text& path) = 0;
     virtual bool writeFile(const Text& path, const Bytes& bytes) = 0;  // creates or cuts to zero first
     virtual bool deleteFile(const Text& path) = 0;
     // readFile into bytes, whose memory may be used again where it is large enough: the rotation

@@ -46,11 +46,16 @@ void applyWallpaper(state::App& app)
     const Text part = partFileOf(wallpaper);
     // An apply cut short, by a power cut or by Task Manager, leaves its part file behind.
     if (app.files.exists(part)) app.files.deleteFile(part);
-    // With nothing chosen the name is empty and the target is the folder itself: nothing is written.
-    const Text copy = app.folders.picturePack + "\\" + text::fileNameOf(state.selectedPicturePath);
-    if (!app.files.isFolder(copy)) writeCopy(app, copy, state.selectedPictureBytes, part);
-    // The bitmap chosen again from a scan of the pack folder is already the wallpaper.
-    if (!platform::sameName(copy, wallpaper)) convertPictureToBmp(app.files, app.clock, copy, wallpaper);
+    // Nothing chosen yet, or a picture that could not be read (one too large for the memory of a
+    // 32-bit process, say), leaves no bytes: nothing to copy or convert, and a copy of them would be
+    // an empty file in the place of a whole one, for a picture of the pack folder in the place of
+    // the picture itself. The desktop gets the bitmap it had.
+    if (!state.selectedPictureBytes.empty()) {
+        const Text copy = app.folders.picturePack + "\\" + text::fileNameOf(state.selectedPicturePath);
+        writeCopy(app, copy, state.selectedPictureBytes, part);
+        // The bitmap chosen again from a scan of the pack folder is already the wallpaper.
+        if (!platform::sameName(copy, wallpaper)) convertPictureToBmp(app.files, app.clock, copy, wallpaper);
+    }
     app.desktop.setDesktopWallpaper(wallpaper, kStretched);
 }
 

@@ -1,6 +1,7 @@
 #include "driver.h"
 
 #include <commctrl.h>
+#include <tlhelp32.h>
 
 #include <cstdlib>
 #include <stdexcept>
@@ -18,13 +19,6 @@ using text::Text;
 namespace e2e {
 
 namespace {
-
-std::string programPath()
-{
-    char path[MAX_PATH];
-    const DWORD length = GetModuleFileNameA(nullptr, path, MAX_PATH);
-    return folderOf(Text(path, length)) + "jingx.exe";
-}
 
 // The tests measure the program's windows in the screen's own pixels, as the program draws them;
 // a program that says nothing about scaling would be shown coordinates scaled down to 96 DPI.
@@ -83,6 +77,13 @@ POINT clientOrigin(HWND window)
 
 }  // namespace
 
+std::string builtProgram()
+{
+    char path[MAX_PATH];
+    const DWORD length = GetModuleFileNameA(nullptr, path, MAX_PATH);
+    return folderOf(Text(path, length)) + "jingx.exe";
+}
+
 ::testing::AssertionResult waitFor(const char* what, const std::function<bool()>& condition,
                                    std::chrono::milliseconds limit)
 {
@@ -96,9 +97,9 @@ POINT clientOrigin(HWND window)
     return ::testing::AssertionSuccess();
 }
 
-Program::Program(Start start)
+Program::Program(Start start, const std::string& path)
 {
-    std::string commandLine = "\"" + programPath() + "\"";
+    std::string commandLine = "\"" + path + "\"";
     STARTUPINFOA startup{};
     startup.cb = sizeof startup;
     if (!CreateProcessA(
@@ -186,6 +187,20 @@ int Program::dpi() const
         }
     }
     return ::testing::AssertionSuccess();
+}
+
+std::vector<std::string> Program::modules() const
+{
+    std::vector<std::string> paths;
+    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPMODULE, process_.dwProcessId);
+    if (snapshot == INVALID_HANDLE_VALUE) return paths;
+    MODULEENTRY32W module{};
+    module.dwSize = sizeof module;
+    for (BOOL more = Module32FirstW(snapshot, &module); more; more = Module32NextW(snapshot, &module)) {
+        paths.push_back(win32::gbk(module.szExePath));
+    }
+    CloseHandle(snapshot);
+    return paths;
 }
 
 bool Program::running() const
@@ -366,6 +381,27 @@ int countPixelsNear(HWND window, COLORREF colour, int tolerance)
     }
     ReleaseDC(nullptr, screen);
     return count;
+}
+
+int captionPixels(HWND button)
+{
+    const std::string text = caption(button);
+    // Each drawing is finished before it is looked at: an update is painted before it returns.
+    RedrawWindow(button, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    const std::vector<COLORREF> with = clientPixels(button);
+    SendMessageW(button, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L""));
+    RedrawWindow(button, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    const std::vector<COLORREF> without = clientPixels(button);
+    SendMessageW(button, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(win32::wide(text).c_str()));
+    int changed = 0;
+    for (std::size_t i = 0; i < with.size(); ++i) {
+        const COLORREF a = with[i], b = without[i];
+        if (std::abs(GetRValue(a) - GetRValue(b)) + std::abs(GetGValue(a) - GetGValue(b)) +
+                std::abs(GetBValue(a) - GetBValue(b)) >
+            150)
+            ++changed;
+    }
+    return changed;
 }
 
 }  // namespace e2e

@@ -22,6 +22,9 @@ using namespace std::chrono_literals;
 ::testing::AssertionResult waitFor(const char* what, const std::function<bool()>& condition,
                                    std::chrono::milliseconds limit = 5s);
 
+// The jingx.exe that was built with the tests, beside them.
+std::string builtProgram();
+
 class Program {
 public:
     // How a start is waited for: until the main window shows, as a user waits; or not at all, for a
@@ -30,12 +33,15 @@ public:
         UntilShown,
         WithoutWaiting
     };
-    explicit Program(Start start = Start::UntilShown);
+    // Starts the program of that path, by default the one built with the tests.
+    explicit Program(Start start = Start::UntilShown, const std::string& path = builtProgram());
     ~Program();  // ends it if a test left it running
     Program(const Program&) = delete;
     Program& operator=(const Program&) = delete;
 
     HWND mainWindow() const { return main_; }
+    // The full paths of the program's file and of every library loaded in its process now.
+    std::vector<std::string> modules() const;
     // The display scale the program's windows are drawn at, and a design size or place at it.
     int dpi() const;
     int scaled(int designPixels) const { return platform::scaled(designPixels, dpi()); }
@@ -92,5 +98,8 @@ COLORREF screenPixel(HWND window, int x, int y);
 std::vector<COLORREF> clientPixels(HWND window);
 // How many pixels of the client area are within a small distance of the colour.
 int countPixelsNear(HWND window, COLORREF colour, int tolerance);
+// How many pixels of a button change clearly on the screen when its caption is taken away: what
+// shows of the caption.
+int captionPixels(HWND button);
 
 }  // namespace e2e

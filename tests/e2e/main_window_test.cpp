@@ -7,7 +7,6 @@
 
 #include "driver.h"
 #include "machine_files.h"
-#include "platform/win32/wide_text.h"
 #include "ui/main_window.h"
 
 namespace mainwin = ui::mainwin;
@@ -126,23 +125,7 @@ TEST_F(MainWindowTest, TheTinyButtonsShowTheirCaptionsWhateverTheVisualStyle)
     for (const platform::ControlId id :
          {mainwin::按钮7, mainwin::按钮4, mainwin::按钮3, mainwin::按钮5, mainwin::按钮6}) {
         HWND button = program.control(id);
-        const std::string text = caption(button);
-        // Each drawing is finished before it is looked at: an update is painted before it returns.
-        RedrawWindow(button, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
-        const std::vector<COLORREF> with = clientPixels(button);
-        SendMessageW(button, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L""));
-        RedrawWindow(button, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
-        const std::vector<COLORREF> without = clientPixels(button);
-        int changed = 0;
-        for (std::size_t i = 0; i < with.size(); ++i) {
-            const COLORREF a = with[i], b = without[i];
-            if (std::abs(GetRValue(a) - GetRValue(b)) + std::abs(GetGValue(a) - GetGValue(b)) +
-                    std::abs(GetBValue(a) - GetBValue(b)) >
-                150)
-                ++changed;
-        }
-        SendMessageW(button, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(win32::wide(text).c_str()));
-        EXPECT_GE(changed, 4) << text;
+        EXPECT_GE(captionPixels(button), 4) << caption(button);
     }
 }
 

@@ -1,6 +1,8 @@
 // A desktop that keeps the wallpaper settings it is given, as the user's profile would.
 #pragma once
 
+#include <new>
+#include <utility>
 #include <vector>
 
 #include "platform/desktop.h"
@@ -13,9 +15,11 @@ public:
     };
     std::vector<Call> calls;                              // every call, as made
     text::Text wallpaper, wallpaperStyle, tileWallpaper;  // the stored settings
+    bool outOfMemory = false;  // the next call finds the memory used up, as a 32-bit process may
 
     bool setDesktopWallpaper(const text::Text& bitmapPath, int style) override
     {
+        if (std::exchange(outOfMemory, false)) throw std::bad_alloc();
         calls.push_back({bitmapPath, style});
         const platform::WallpaperSettingTexts setting = platform::wallpaperSettingTexts(style);
         wallpaper = bitmapPath;

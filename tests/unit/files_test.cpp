@@ -74,6 +74,15 @@ TEST_P(FilesTest, FailuresAreResultsNotSurprises)
     EXPECT_FALSE(files.writeFile(at("folder"), Bytes{1}));
     EXPECT_FALSE(files.writeFile(at("no-such-folder\\x.bin"), Bytes{1}));
     EXPECT_FALSE(files.deleteTree(at("missing")));
+
+    // Larger than any file the program reads, and than what a 32-bit process could hold: refused
+    // before any memory is taken for it, and not read as the part that fits a 32-bit size.
+    auto huge = files.createFile(at("huge.jpg"));
+    ASSERT_TRUE(huge && huge->writeAt((std::uint64_t{1} << 32) + 1, Bytes{0xFF}) && huge->finish());
+    EXPECT_TRUE(files.readFile(at("huge.jpg")).empty());
+    Bytes bytes{1, 2};
+    files.readFileInto(at("huge.jpg"), bytes);
+    EXPECT_TRUE(bytes.empty());
 }
 
 TEST_P(FilesTest, OutputFileTakesPiecesInAnyOrder)

@@ -228,6 +228,18 @@ TEST_F(ApplyTest, WithoutAUsableChoiceTheOldBitmapIsHandedOverAgain)
     app.state.selectedPictureBytes = old;
     doubleClick(mainwin::图片框3);
     EXPECT_EQ(files.readFile(bitmap), old);
+    // A picture that could not be read, too large for the memory: its file stays whole, and so does
+    // an earlier copy of the same name, which is not taken for the picture either.
+    files.writeFile("D:\\jingx\\tp\\big.jpg", fixture("w3.jpg"));
+    files.writeFile("D:\\jingx\\tp\\sea.jpg", fixture("w1.jpg"));
+    for (const Text path : {"D:\\jingx\\tp\\big.jpg", "D:\\in\\sea.jpg"}) {
+        app.state.selectedPicturePath = path;
+        app.state.selectedPictureBytes = {};
+        doubleClick(mainwin::图片框3);
+    }
+    EXPECT_EQ(files.readFile("D:\\jingx\\tp\\big.jpg"), fixture("w3.jpg"));
+    EXPECT_EQ(files.readFile("D:\\jingx\\tp\\sea.jpg"), fixture("w1.jpg"));
+    EXPECT_EQ(files.readFile(bitmap), old);
     // A file that is no picture.
     app.state.selectedPicturePath = "D:\\in\\notes.jpg";
     app.state.selectedPictureBytes = Bytes{'t', 'x', 't'};
@@ -240,7 +252,7 @@ TEST_F(ApplyTest, WithoutAUsableChoiceTheOldBitmapIsHandedOverAgain)
     app.state.selectedPictureBytes = fixture("w1.jpg");
     doubleClick(mainwin::图片框3);
     EXPECT_FALSE(files.exists("D:\\jingx\\tp"));
-    ASSERT_EQ(desktop.calls.size(), 4u);
+    ASSERT_EQ(desktop.calls.size(), 6u);
     EXPECT_EQ(desktop.calls.back().path, bitmap);
 }
 
@@ -294,6 +306,18 @@ TEST_F(ApplyTest, ACopyThatCannotBeWrittenWholeLeavesTheOldOneAndNothingElse)
         EXPECT_EQ(files.readFile(copy), fixture("w4.jpg"));
         EXPECT_FALSE(files.exists(wallpaper::partFileOf(bitmap)));
     }
+}
+
+TEST_F(ApplyTest, AnApplyThatRunsOutOfMemoryEndsThereAndTheNextOneWorks)
+{
+    app.state.selectedPicturePath = "D:\\in\\sea.jpg";
+    app.state.selectedPictureBytes = fixture("w4.jpg");
+    desktop.outOfMemory = true;
+    doubleClick(mainwin::图片框3);
+    EXPECT_TRUE(desktop.calls.empty());
+    doubleClick(mainwin::图片框3);
+    ASSERT_EQ(desktop.calls.size(), 1u);
+    EXPECT_EQ(pixelRows(files.readFile(bitmap)), pixelRows(fixture("w4.bmp")));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <ctime>
 #include <fstream>
+#include <new>
 #include <vector>
 
 namespace posix {
@@ -48,8 +49,13 @@ Bytes PosixFiles::readFile(const Text& path)
     if (!fs::is_regular_file(host, error)) return {};
     const auto size = fs::file_size(host, error);
     std::ifstream in(host, std::ios::binary);
-    if (error || !in) return {};
-    Bytes bytes(static_cast<std::size_t>(size));
+    if (error || !in || size > platform::kLargestRead) return {};
+    Bytes bytes;
+    try {
+        bytes.resize(static_cast<std::size_t>(size));
+    } catch (const std::bad_alloc&) {
+        return {};
+    }
     in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     if (in.gcount() != static_cast<std::streamsize>(bytes.size())) return {};
     return bytes;

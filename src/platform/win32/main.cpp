@@ -9,6 +9,7 @@
 #include "platform/win32/win32_media.h"
 #include "platform/win32/win32_program_claim.h"
 #include "platform/win32/win32_system.h"
+#include "platform/win32/win32_system_libraries.h"
 #include "platform/win32/win32_window_runtime.h"
 #include "ui/designs.h"
 
@@ -34,6 +35,9 @@ void enterProgramFolder()
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
 {
+    // Before anything else: every library loaded from here on comes from the system folder, never
+    // from beside the program, where anyone who can write a file could put one.
+    win32::loadLibrariesFromSystemFolderOnly();
     // A path on an empty card reader or a drive that has gone fails quietly, like every failure
     // of the program, instead of asking the user to insert a disk.
     SetErrorMode(SEM_FAILCRITICALERRORS);

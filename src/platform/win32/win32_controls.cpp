@@ -1,10 +1,10 @@
 #include "platform/win32/win32_controls.h"
 
 #include <commctrl.h>
-#include <uxtheme.h>
 
 #include <string>
 
+#include "platform/win32/win32_system_libraries.h"
 #include "platform/win32/win32_window_runtime.h"
 
 namespace win32 {
@@ -254,7 +254,7 @@ void drawWithoutVisualStyle(HWND control)
 {
     // A class list that names no part of any style, as Windows documents it: a single space. An
     // empty one is taken as no list at all by some implementations, Wine's among them.
-    SetWindowTheme(control, L" ", L" ");
+    if (const auto setTheme = lookup::SetWindowTheme()) setTheme(control, L" ", L" ");
 }
 
 void showNewPicture(HWND pictureBox)

@@ -1,23 +1,11 @@
 #include "platform/win32/win32_dpi.h"
 
+#include "platform/win32/win32_system_libraries.h"
+#include "platform/window_design.h"
+
 namespace win32 {
 
 namespace {
-
-template <typename Function>
-Function user32(const char* name)
-{
-    return reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"user32.dll"), name)));
-}
-
-using GetDpiForWindowFunction = UINT(WINAPI*)(HWND);
-using AdjustForDpiFunction = BOOL(WINAPI*)(RECT*, DWORD, BOOL, DWORD, UINT);
-using EnableNonClientScalingFunction = BOOL(WINAPI*)(HWND);
-// The awareness contexts are handles the headers of an older target leave out.
-using AwarenessContext = HANDLE;
-using WindowAwarenessFunction = AwarenessContext(WINAPI*)(HWND);
-using SameAwarenessFunction = BOOL(WINAPI*)(AwarenessContext, AwarenessContext);
-const auto kPerMonitorV2 = reinterpret_cast<AwarenessContext>(static_cast<INT_PTR>(-4));
 
 platform::Size sizeOf(const RECT& rect)
 {
@@ -28,7 +16,7 @@ platform::Size sizeOf(const RECT& rect)
 // Windows 10 1607).
 bool frameForDpi(DWORD style, DWORD exStyle, int dpi, platform::Size& frame)
 {
-    static const auto forDpi = user32<AdjustForDpiFunction>("AdjustWindowRectExForDpi");
+    const auto forDpi = lookup::AdjustWindowRectExForDpi();
     RECT rect{0, 0, 0, 0};
     if (!forDpi || !forDpi(&rect, style, FALSE, exStyle, static_cast<UINT>(dpi))) return false;
     frame = sizeOf(rect);
@@ -55,18 +43,18 @@ int systemDpi()
 
 int windowDpi(HWND window)
 {
-    static const auto forWindow = user32<GetDpiForWindowFunction>("GetDpiForWindow");
+    const auto forWindow = lookup::GetDpiForWindow();
     const int dpi = forWindow && window ? static_cast<int>(forWindow(window)) : 0;
     return dpi > 0 ? dpi : systemDpi();
 }
 
 bool scaleFrameWithMonitor(HWND window)
 {
-    static const auto awarenessOf = user32<WindowAwarenessFunction>("GetWindowDpiAwarenessContext");
-    static const auto same = user32<SameAwarenessFunction>("AreDpiAwarenessContextsEqual");
-    static const auto enable = user32<EnableNonClientScalingFunction>("EnableNonClientDpiScaling");
+    const auto awarenessOf = lookup::GetWindowDpiAwarenessContext();
+    const auto same = lookup::AreDpiAwarenessContextsEqual();
+    const auto enable = lookup::EnableNonClientDpiScaling();
     // The second per-monitor awareness scales every frame, and turns the request down.
-    if (awarenessOf && same && same(awarenessOf(window), kPerMonitorV2)) return true;
+    if (awarenessOf && same && same(awarenessOf(window), DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2)) return true;
     return enable && enable(window);
 }
 

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <new>
 
 #include "platform/win32/wide_text.h"
 
@@ -80,13 +81,17 @@ void Win32Files::readFileInto(const Text& path, Bytes& bytes)
                             FILE_ATTRIBUTE_NORMAL,
                             nullptr));
     LARGE_INTEGER size;
-    if (file.valid() && GetFileSizeEx(file.get(), &size) && size.QuadPart <= 0x7FFFFFFF) {
-        // Within its capacity the vector keeps its memory, and only what it grows by is cleared.
-        bytes.resize(static_cast<std::size_t>(size.QuadPart));
-        DWORD read = 0;
-        if (bytes.empty() || (ReadFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr) &&
-                              read == bytes.size())) {
-            return;
+    if (file.valid() && GetFileSizeEx(file.get(), &size) &&
+        static_cast<std::uint64_t>(size.QuadPart) <= platform::kLargestRead) {
+        try {
+            // Within its capacity the vector keeps its memory, and only what it grows by is cleared.
+            bytes.resize(static_cast<std::size_t>(size.QuadPart));
+            DWORD read = 0;
+            if (bytes.empty() || (ReadFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr) &&
+                                  read == bytes.size())) {
+                return;
+            }
+        } catch (const std::bad_alloc&) {
         }
     }
     bytes.clear();

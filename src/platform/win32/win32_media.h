@@ -1,4 +1,4 @@
-// The media interface of winmm.dll. Its functions are looked up by name the first time they are
+// The media interface of winmm.dll. It is loaded from the system folder the first time it is
 // needed, so the program starts without the media libraries and merely plays nothing without them.
 #pragma once
 
@@ -16,18 +16,6 @@ public:
     Text queryCommand(const Text& command) override;
     Text shortPathName(const Text& path) override;
     Text tempFolder() override;
-
-private:
-    using SendString = DWORD(WINAPI*)(LPCWSTR command, LPWSTR reply, UINT replyLength, HWND callback);
-    using ShortPath = DWORD(WINAPI*)(LPCWSTR longPath, LPWSTR shortPath, DWORD length);
-
-    SendString sendString();
-    ShortPath shortPath();
-
-    bool sendStringLooked_ = false;
-    SendString sendString_ = nullptr;
-    bool shortPathLooked_ = false;
-    ShortPath shortPath_ = nullptr;
 };
 
 }  // namespace win32

@@ -1,0 +1,21 @@
+# The headers of a Windows program as objdump prints them, and the libraries it imports.
+#   pe_headers(<objdump> <exe> <output variable>)
+#   pe_imported_libraries(<headers> <output variable>)    lower case, in the file's order
+function(pe_headers objdump exe result)
+  execute_process(COMMAND ${objdump} -p ${exe} OUTPUT_VARIABLE headers RESULT_VARIABLE failed)
+  if(failed)
+    message(FATAL_ERROR "objdump could not read ${exe}")
+  endif()
+  set(${result} "${headers}" PARENT_SCOPE)
+endfunction()
+
+function(pe_imported_libraries headers result)
+  string(REGEX MATCHALL "\tDLL Name: [^\n]+" lines "${headers}")
+  set(names "")
+  foreach(line IN LISTS lines)
+    string(REPLACE "\tDLL Name: " "" name "${line}")
+    string(TOLOWER "${name}" name)
+    list(APPEND names "${name}")
+  endforeach()
+  set(${result} "${names}" PARENT_SCOPE)
+endfunction()

@@ -1,0 +1,119 @@
+// The declarations of Windows 10 are wanted here, for the types of the header to be checked against
+// them. Nothing newer than Windows 7 is called by name, so the program's imports stay what Windows 7
+// has (the exe checks compare them with a reviewed list).
+#undef WINVER
+#undef _WIN32_WINNT
+#define WINVER 0x0A00
+#define _WIN32_WINNT 0x0A00
+
+#include "platform/win32/win32_system_libraries.h"
+
+#include <mmsystem.h>
+#include <uxtheme.h>
+
+namespace win32 {
+
+namespace {
+
+// GetProcAddress gives every function one type of its own. The type asked for is the one the
+// system declares for the function of that name (JINGX_LOOK_UP takes it from the declaration), and
+// it must convert implicitly to the type the header gives, which fails to compile when the calling
+// convention or a parameter differs.
+template <typename Declared>
+Declared address(HMODULE library, const char* name)
+{
+    if (!library) return nullptr;
+    return reinterpret_cast<Declared>(reinterpret_cast<void*>(GetProcAddress(library, name)));
+}
+
+#define JINGX_LOOK_UP(library, function) address<decltype(&::function)>(systemLibrary(library), #function)
+
+// The update that brings the flags that say where to load from (KB2533623 on Windows 7) brings this
+// function with them; without it, a load with such a flag fails whatever the library.
+bool knowsSearchFlags()
+{
+    static const bool known = GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "SetDefaultDllDirectories");
+    return known;
+}
+
+}  // namespace
+
+void loadLibrariesFromSystemFolderOnly()
+{
+    if (const auto setDefault = JINGX_LOOK_UP(L"kernel32.dll", SetDefaultDllDirectories)) {
+        setDefault(LOAD_LIBRARY_SEARCH_SYSTEM32);
+    }
+    // The common controls load the visual-style library by name when they first draw, in their own
+    // way: without the update there are no default directories to keep them to, and not every
+    // implementation keeps to them (Wine's does not). Loaded here from the system folder, it is
+    // the library of that name they find already loaded.
+    systemLibrary(L"uxtheme.dll");
+}
+
+std::wstring systemFolderFile(const wchar_t* name)
+{
+    wchar_t folder[MAX_PATH];
+    const UINT length = GetSystemDirectoryW(folder, MAX_PATH);
+    if (length == 0 || length >= MAX_PATH) return {};
+    return std::wstring(folder, length) + L"\\" + name;
+}
+
+HMODULE systemLibrary(const wchar_t* name)
+{
+    if (knowsSearchFlags()) return LoadLibraryExW(name, nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+    // By its full path the library itself comes from the system folder, and the altered search
+    // looks for what it needs there first too.
+    const std::wstring path = systemFolderFile(name);
+    return path.empty() ? nullptr : LoadLibraryExW(path.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
+}
+
+namespace lookup {
+
+GetDpiForWindowFunction GetDpiForWindow()
+{
+    static const GetDpiForWindowFunction function = JINGX_LOOK_UP(L"user32.dll", GetDpiForWindow);
+    return function;
+}
+
+AdjustWindowRectExForDpiFunction AdjustWindowRectExForDpi()
+{
+    static const AdjustWindowRectExForDpiFunction function = JINGX_LOOK_UP(L"user32.dll", AdjustWindowRectExForDpi);
+    return function;
+}
+
+SetWindowThemeFunction SetWindowTheme()
+{
+    static const SetWindowThemeFunction function = JINGX_LOOK_UP(L"uxtheme.dll", SetWindowTheme);
+    return function;
+}
+
+MciSendStringWFunction mciSendStringW()
+{
+    // Loaded for the rest of the run: devices opened through it stay with it.
+    static const MciSendStringWFunction function = JINGX_LOOK_UP(L"winmm.dll", mciSendStringW);
+    return function;
+}
+
+EnableNonClientDpiScalingFunction EnableNonClientDpiScaling()
+{
+    static const EnableNonClientDpiScalingFunction function = JINGX_LOOK_UP(L"user32.dll", EnableNonClientDpiScaling);
+    return function;
+}
+
+GetWindowDpiAwarenessContextFunction GetWindowDpiAwarenessContext()
+{
+    static const GetWindowDpiAwarenessContextFunction function =
+        JINGX_LOOK_UP(L"user32.dll", GetWindowDpiAwarenessContext);
+    return function;
+}
+
+AreDpiAwarenessContextsEqualFunction AreDpiAwarenessContextsEqual()
+{
+    static const AreDpiAwarenessContextsEqualFunction function =
+        JINGX_LOOK_UP(L"user32.dll", AreDpiAwarenessContextsEqual);
+    return function;
+}
+
+}  // namespace lookup
+
+}  // namespace win32
