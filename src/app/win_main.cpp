@@ -1,4 +1,5 @@
-// The program's entry: the Win32 facilities are made here and handed to the portable start-up.
+// The program's entry and its composition root: the real Win32 facilities are made here and handed to
+// the portable start-up. Only the exe is built from it; the core and its tests never see it.
 #include <windows.h>
 #include <commctrl.h>
 
