@@ -39,13 +39,13 @@ using GetWindowDpiAwarenessContextFunction = DPI_AWARENESS_CONTEXT(WINAPI*)(HWND
 using AreDpiAwarenessContextsEqualFunction = BOOL(WINAPI*)(DPI_AWARENESS_CONTEXT first, DPI_AWARENESS_CONTEXT second);
 
 // Each is looked up the first time it is asked for, and is nullptr where the system lacks it.
-GetDpiForWindowFunction GetDpiForWindow();                    // user32, Windows 10 1607 and later
-AdjustWindowRectExForDpiFunction AdjustWindowRectExForDpi();  // user32, Windows 10 1607 and later
-SetWindowThemeFunction SetWindowTheme();                      // uxtheme, no known DLL
-MciSendStringWFunction mciSendStringW();                      // winmm, no known DLL
-EnableNonClientDpiScalingFunction EnableNonClientDpiScaling();          // user32, Windows 10 1607 and later
-GetWindowDpiAwarenessContextFunction GetWindowDpiAwarenessContext();    // user32, Windows 10 1607 and later
-AreDpiAwarenessContextsEqualFunction AreDpiAwarenessContextsEqual();    // user32, Windows 10 1607 and later
+GetDpiForWindowFunction GetDpiForWindow();                            // user32, Windows 10 1607 and later
+AdjustWindowRectExForDpiFunction AdjustWindowRectExForDpi();          // user32, Windows 10 1607 and later
+SetWindowThemeFunction SetWindowTheme();                              // uxtheme, no known DLL
+MciSendStringWFunction mciSendStringW();                              // winmm, no known DLL
+EnableNonClientDpiScalingFunction EnableNonClientDpiScaling();        // user32, Windows 10 1607 and later
+GetWindowDpiAwarenessContextFunction GetWindowDpiAwarenessContext();  // user32, Windows 10 1607 and later
+AreDpiAwarenessContextsEqualFunction AreDpiAwarenessContextsEqual();  // user32, Windows 10 1607 and later
 
 }  // namespace lookup
 
