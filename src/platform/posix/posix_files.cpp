@@ -8,6 +8,8 @@
 #include <new>
 #include <vector>
 
+#include <sys/stat.h>
+
 namespace posix {
 
 namespace fs = std::filesystem;
@@ -39,6 +41,14 @@ bool PosixFiles::exists(const Text& path)
 {
     std::error_code error;
     return fs::exists(fs::symlink_status(hostPath(path), error));
+}
+
+std::optional<platform::FileStamp> PosixFiles::stamp(const Text& path)
+{
+    struct stat status {};
+    if (::stat(hostPath(path).c_str(), &status) != 0 || !S_ISREG(status.st_mode)) return std::nullopt;
+    return platform::FileStamp{static_cast<std::uint64_t>(status.st_size),
+                               static_cast<std::int64_t>(status.st_mtim.tv_sec) * 1'000'000'000 + status.st_mtim.tv_nsec};
 }
 
 Bytes PosixFiles::readFile(const Text& path)
