@@ -8,8 +8,6 @@
 #include <new>
 #include <vector>
 
-#include <sys/stat.h>
-
 namespace posix {
 
 namespace fs = std::filesystem;
@@ -45,10 +43,13 @@ bool PosixFiles::exists(const Text& path)
 
 std::optional<platform::FileStamp> PosixFiles::stamp(const Text& path)
 {
-    struct stat status {};
-    if (::stat(hostPath(path).c_str(), &status) != 0 || !S_ISREG(status.st_mode)) return std::nullopt;
-    return platform::FileStamp{static_cast<std::uint64_t>(status.st_size),
-                               static_cast<std::int64_t>(status.st_mtim.tv_sec) * 1'000'000'000 + status.st_mtim.tv_nsec};
+    const fs::path host = hostPath(path);
+    std::error_code error;
+    if (!fs::is_regular_file(host, error)) return std::nullopt;
+    const auto size = fs::file_size(host, error);
+    const auto written = fs::last_write_time(host, error);
+    if (error) return std::nullopt;
+    return platform::FileStamp{size, static_cast<std::int64_t>(written.time_since_epoch().count())};
 }
 
 Bytes PosixFiles::readFile(const Text& path)
