@@ -146,7 +146,12 @@ TEST_F(PicturesTest, AFileChangedSinceItWasReadAheadIsShownAsItIsAtTheTick)
         usePictures(3);
         if (c.nowHolds != first) {
             std::filesystem::remove(files.hostPath(first));
-            if (c.nowHolds) std::ofstream(files.hostPath(first)) << *c.nowHolds;
+            if (c.nowHolds) {
+                std::ofstream(files.hostPath(first)) << *c.nowHolds;
+                // Within the clock's step of the first write, as a test is: another time, as a
+                // rewrite has.
+                files.setModifiedTime(first, {2001, 2, 3, 4, 5, 6});
+            }
         }
 
         rotationTick(app);
