@@ -114,8 +114,8 @@ TEST_F(PreviewTest, TheBoxesAndTheirBytesAreTheFilesTheStatusNames)
     const auto chosenIs = [&](const std::string& path, COLORREF colour) {
         EXPECT_TRUE(waitFor("the picture", [&] { return centreOf(program, mainwin::图片框1) == colour; }, 3s)) << path;
         program.doubleClick(program.control(mainwin::图片框1));
-        EXPECT_TRUE(waitFor("the chosen picture", [&] { return centreOf(program, mainwin::图片框3) == colour; }, 3s))
-            << path;
+        HWND chosen = program.control(mainwin::图片框3);  // smaller, with the maker's line across its middle
+        EXPECT_TRUE(waitFor("the chosen picture", [&] { return screenPixel(chosen, 40, 40) == colour; }, 3s)) << path;
         program.doubleClick(program.control(mainwin::图片框3));
         const std::string copy = "D:\\jingx\\tp\\" + path.substr(path.rfind('\\') + 1);
         EXPECT_TRUE(waitFor("the copy", [&] { return readBytes(copy) == readBytes(path); }, 5s)) << path;
