@@ -1,24 +1,35 @@
 #!/usr/bin/env bash
-# How long jingx.exe leaves its window's messages unanswered under Wine while the rotation passes
-# 24-megapixel pictures of every kind it reads (baseline and progressive JPEG, and PNG, TIFF and
-# BMP under ".jpg" names, BMP also under its own), and while the user steps through them by hand,
-# one click every two seconds. Another process sends the window a message every 10 ms and notes
-# each wait. The same run measures jingx_unprepared.exe, the program built without previews made
-# ahead, beside it. The first stretch of rotation is the first pass through the pictures, in which
-# the program's memory for picture bytes grows to the largest file; the second, a later pass.
-# Build first: scripts/build native:make_photo windows:jingx windows:jingx_unprepared windows:message_waits
-# Usage: bench/responsiveness/measure.sh [rotation-seconds] [clicks]
+# How long jingx.exe leaves its window's messages unanswered under Wine, from the moment the window
+# appears, on a folder of 24-megapixel pictures of every kind it reads (progressive and baseline
+# JPEG, and PNG, TIFF and BMP under ".jpg" names, BMP also under its own). Another process sends
+# the window a message every 10 ms and notes each wait, phase by phase: the start-up (20 s), a
+# click on "系统(+)", manual steps ("x", then "上" five times 1.5 s apart) and a double-click on the
+# current picture. The same run measures the program as it was before the helper thread took over
+# the reading: built from the commit given (by default 99121ef, the last program that read and
+# decoded pictures on its window thread) in a worktree of its own in the build folder.
+# Build first: scripts/build native:make_photo windows:jingx windows:message_waits
+# Usage: bench/responsiveness/measure.sh [commit-before]
 set -euo pipefail
 cd "$(dirname "$0")/../.."
-seconds=${1:-45}
-clicks=${2:-15}
-bin=$PWD/build/windows/bin
-for program in "$bin/jingx.exe" "$bin/jingx_unprepared.exe" "$bin/message_waits.exe" build/native/bin/make_photo; do
+repo=$PWD
+before_commit=$(git rev-parse "${1:-99121ef}")
+bin=$repo/build/windows/bin
+for program in "$bin/jingx.exe" "$bin/message_waits.exe" build/native/bin/make_photo; do
   [[ -f $program ]] || { echo "missing $program: run scripts/build" >&2; exit 1; }
 done
 
-# Made once and kept, some 260 MB.
-pictures=$PWD/build/bench/responsiveness
+# The program before, built once per commit and kept.
+before=$repo/build/bench/before
+if [[ $(git -C "$before" rev-parse HEAD 2>/dev/null) != "$before_commit" ]]; then
+  git worktree remove --force "$before" 2>/dev/null || rm -rf "$before"
+  git worktree add --detach "$before" "$before_commit" >/dev/null
+fi
+(cd "$before" && scripts/deps windows >/dev/null && cmake --preset windows >/dev/null &&
+  cmake --build --preset windows --target jingx >/dev/null)
+before_exe=$before/build/windows/bin/jingx.exe
+
+# Made once and kept, some 260 MB; never committed.
+pictures=$repo/build/bench/responsiveness
 if [[ ! -f $pictures/done ]]; then
   mkdir -p "$pictures"
   build/native/bin/make_photo "$pictures/a.jpg" 6000 4000
@@ -37,39 +48,43 @@ wine_env_common
 ensure_display
 d_folder=$(mktemp -d /tmp/jingx-responsive-d.XXXXXX)
 trap 'wine_stop || true; stop_display || true; rm -rf "$d_folder"' EXIT
-wine_template_prefix "$PWD/build/wine/template"
-wine_fresh_prefix "$PWD/build/wine/template" "$PWD/build/wine/responsive" "$d_folder"
-wallpapers=$WINEPREFIX/drive_c/windows/Web/Wallpaper
-mkdir -p "$wallpapers"
-cp "$pictures"/*.jpg "$pictures"/*.bmp "$wallpapers/"
+wine_template_prefix "$repo/build/wine/template"
 
-probe() { wine "$bin/message_waits.exe" "$@" 2>/dev/null | tr -d '\r'; }
-
-# Runs one build of the program: two stretches of rotation, then the stepping; prints the three
-# figures of each.
+# One program from a fresh prefix: the prober starts first and waits for the window; prints one
+# line per phase.
 measure() {
-  local pid
-  wine "$1" >/dev/null 2>&1 &
+  wine_fresh_prefix "$repo/build/wine/template" "$repo/build/wine/responsive" "$d_folder"
+  local wallpapers=$WINEPREFIX/drive_c/windows/Web/Wallpaper
+  mkdir -p "$wallpapers"
+  # Progressive JPEG and PNG first in the list, as a folder of camera pictures may well have them.
+  cp "$pictures"/b.jpg "$wallpapers/1.jpg"
+  cp "$pictures"/c.jpg "$wallpapers/2.jpg"
+  cp "$pictures"/d.jpg "$wallpapers/3.jpg"
+  cp "$pictures"/e.jpg "$wallpapers/4.jpg"
+  cp "$pictures"/a.jpg "$wallpapers/5.jpg"
+  cp "$pictures"/f.bmp "$wallpapers/6.bmp"
+  local out pid
+  out=$(mktemp)
+  wine "$bin/message_waits.exe" phases 2>/dev/null | tr -d '\r' >"$out" &
   pid=$!
-  for _ in $(seq 1 100); do
-    probe rotation 0 >/dev/null && break
-    sleep 0.3
-  done
-  # The first tick comes at once and makes its previews itself: nothing can be ready that early.
-  sleep 8
-  echo "$(probe rotation "$seconds") $(probe rotation "$seconds") $(probe steps "$clicks")"
-  probe close >/dev/null || true
+  wine "$1" >/dev/null 2>&1 &
   wait "$pid" || true
+  wine "$bin/message_waits.exe" close >/dev/null 2>&1 || true
+  wait || true
+  cat "$out"
+  rm -f "$out"
 }
 
-row() {
-  printf '  %-22s %6s %5s %6s    %6s %5s %6s    %6s %5s %6s\n' "$@"
-}
+declare -A now was
+while read -r phase longest over asked; do now[$phase]="$longest $over $asked"; done < <(measure "$bin/jingx.exe")
+while read -r phase longest over asked; do was[$phase]="$longest $over $asked"; done < <(measure "$before_exe")
 
-echo "Longest wait for an answer (ms), waits over 100 ms, and messages sent, one every 10 ms:"
-read -r -a with < <(measure "$bin/jingx.exe")
-read -r -a without < <(measure "$bin/jingx_unprepared.exe")
-printf '  %-22s  %-22s %-22s %s\n' "" "rotation, first ${seconds} s" "rotation, next ${seconds} s" "${clicks} steps, 2 s apart"
-row "previews made ahead" "${with[@]}"
-row "jingx_unprepared.exe" "${without[@]}"
+echo "Longest wait for an answer (ms), waits over 100 ms and messages sent, one every 10 ms, from the"
+echo "moment the window appears; before: ${before_commit:0:10}"
+printf '  %-14s %28s   %28s\n' "" "this build" "before"
+for phase in start-up source-click steps double-click; do
+  read -r a b c <<<"${now[$phase]:-- - -}"
+  read -r d e f <<<"${was[$phase]:-- - -}"
+  printf '  %-14s %8s ms %5s over %6s   %8s ms %5s over %6s\n' "$phase" "$a" "$b" "$c" "$d" "$e" "$f"
+done
 echo "  machine load (1, 5, 15 min) at the end: $(cut -d' ' -f1-3 /proc/loadavg)"

@@ -1,16 +1,14 @@
-// Asks the running program's main window to answer a message every 10 ms, from outside, and says
-// how long its answers kept us waiting: the longest wait and how many waits passed 100 ms. With
-// "steps", it first switches the program to manual stepping and clicks "上" once every two
-// seconds, each click a message the window answers in turn. Prints the longest wait in
+// Asks the program's main window to answer a message every 10 ms, from outside, from the moment
+// the window appears, and says how long its answers kept us waiting in each phase of a user's
+// first minute: the start-up, a click on "系统(+)", manual steps ("x", then "上" five times), and a
+// double-click on the current picture. Each phase prints one line: its name, the longest wait in
 // milliseconds, the number of waits over 100 ms and the number of messages.
-//   message_waits rotation <seconds>
-//   message_waits steps <clicks>
-//   message_waits close                 closes the window as its close box would
+//   message_waits phases      waits up to two minutes for the window, then runs the phases
+//   message_waits close       closes the window as its close box would
 #include <windows.h>
 
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <thread>
 
@@ -24,7 +22,7 @@ namespace {
 
 constexpr auto kPace = 10ms;
 constexpr auto kTooLong = 100ms;
-constexpr auto kBetweenClicks = 2s;
+constexpr char kTitle[] = "青禾工坊——景匣";
 
 struct Waits {
     Clock::duration longest{};
@@ -41,10 +39,11 @@ Clock::duration answerTime(HWND window)
     return Clock::now() - sent;
 }
 
-// Keeps asking until the time given; a slow answer delays the next question, as it would delay
-// whatever the user did next.
-void askUntil(HWND window, Clock::time_point end, Waits& waits)
+// Keeps asking for a while; a slow answer delays the next question, as it would delay whatever
+// the user did next.
+void askFor(HWND window, Clock::duration length, Waits& waits)
 {
+    const auto end = Clock::now() + length;
     for (auto next = Clock::now(); next < end; next += kPace) {
         std::this_thread::sleep_until(next);
         const auto waited = answerTime(window);
@@ -55,43 +54,60 @@ void askUntil(HWND window, Clock::time_point end, Waits& waits)
     }
 }
 
-void click(HWND main, platform::ControlId button)
+void print(const char* phase, const Waits& waits)
 {
-    PostMessageA(GetDlgItem(main, button), BM_CLICK, 0, 0);
+    std::printf("%s %lld %d %d\n",
+                phase,
+                static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(waits.longest).count()),
+                waits.tooLong,
+                waits.asked);
+    std::fflush(stdout);
+}
+
+HWND control(HWND main, platform::ControlId id)
+{
+    return GetDlgItem(main, id);
 }
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc < 2) {
-        std::fputs("usage: message_waits rotation <seconds> | steps <clicks> | close\n", stderr);
+    const std::string what = argc > 1 ? argv[1] : "";
+    if (what == "close") {
+        HWND main = FindWindowA(nullptr, kTitle);
+        return main && PostMessageA(main, WM_CLOSE, 0, 0) ? 0 : 1;
+    }
+    if (what != "phases") {
+        std::fputs("usage: message_waits phases | close\n", stderr);
         return 2;
     }
-    HWND main = FindWindowA(nullptr, "青禾工坊——景匣");
-    if (!main) {
-        std::fputs("message_waits: the program's window is not there\n", stderr);
-        return 1;
-    }
-    const std::string what = argv[1];
-    if (what == "close") return PostMessageA(main, WM_CLOSE, 0, 0) ? 0 : 1;
-    const int count = argc > 2 ? std::atoi(argv[2]) : 0;
-    Waits waits;
-    if (what == "rotation") {
-        askUntil(main, Clock::now() + std::chrono::seconds(count), waits);
-    } else if (what == "steps") {
-        click(main, mainwin::按钮4);
-        askUntil(main, Clock::now() + kBetweenClicks, waits);
-        for (int clicked = 0; clicked < count; ++clicked) {
-            click(main, mainwin::按钮5);
-            askUntil(main, Clock::now() + kBetweenClicks, waits);
+    HWND main = nullptr;
+    for (const auto giveUp = Clock::now() + 2min; !(main = FindWindowA(nullptr, kTitle));) {
+        if (Clock::now() > giveUp) {
+            std::fputs("message_waits: the program's window did not appear\n", stderr);
+            return 1;
         }
-    } else {
-        return 2;
+        std::this_thread::sleep_for(5ms);
     }
-    std::printf("%lld %d %d\n",
-                static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(waits.longest).count()),
-                waits.tooLong,
-                waits.asked);
+    Waits startUp, sourceClick, steps, doubleClick;
+    askFor(main, 20s, startUp);
+    print("start-up", startUp);
+
+    PostMessageA(control(main, mainwin::按钮1), BM_CLICK, 0, 0);
+    askFor(main, 8s, sourceClick);
+    print("source-click", sourceClick);
+
+    PostMessageA(control(main, mainwin::按钮4), BM_CLICK, 0, 0);
+    askFor(main, 1500ms, steps);
+    for (int step = 0; step < 5; ++step) {
+        PostMessageA(control(main, mainwin::按钮5), BM_CLICK, 0, 0);
+        askFor(main, 1500ms, steps);
+    }
+    print("steps", steps);
+
+    PostMessageA(control(main, mainwin::图片框1), WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(2, 2));
+    askFor(main, 5s, doubleClick);
+    print("double-click", doubleClick);
     return 0;
 }

@@ -14,11 +14,6 @@
 #include "platform/win32/win32_window_runtime.h"
 #include "ui/designs.h"
 
-// The responsiveness benchmark builds the program once more with this at 0, to compare with.
-#ifndef JINGX_PREVIEWS_AHEAD
-#define JINGX_PREVIEWS_AHEAD 1
-#endif
-
 namespace {
 
 // Relative names resolve against the program's own folder, wherever it was started from.
@@ -45,10 +40,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
     enterProgramFolder();
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES | ICC_TAB_CLASSES | ICC_BAR_CLASSES};
     InitCommonControlsEx(&controls);
-    win32::Win32WindowRuntime windows(instance,
-                                      ui::windowDesigns(),
-                                      JINGX_PREVIEWS_AHEAD ? win32::PreviewsAhead::Made
-                                                           : win32::PreviewsAhead::NotMade);
+    win32::Win32WindowRuntime windows(instance, ui::windowDesigns());
     win32::Win32Files files;
     win32::Win32System system;
     win32::Win32Desktop desktop;

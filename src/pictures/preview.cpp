@@ -8,7 +8,7 @@ namespace pictures {
 
 using state::App;
 using state::AppState;
-using text::Bytes;
+using text::SharedBytes;
 using text::compareText;
 using text::fileNameOf;
 using text::intToText;
@@ -25,18 +25,11 @@ namespace {
 constexpr int kRotationPeriod = 6000;
 const char* const kDash = "－";
 
-void selectSource(App& app, const Text& folder)
+// Shows the picture file, keeping its bytes and path for the wallpaper. The bytes are those read
+// ahead when the file is still the one read then; the window never waits for them.
+void showPicture(App& app, platform::ControlId box, const Text& path, SharedBytes& bytes, Text& keptPath)
 {
-    app.state.sourceFolder = folder;
-    // A source click starts the rotation at once, unless the preview stands still.
-    app.ui.setTimerPeriod(mainwin::时钟1, app.ui.timerPeriod(mainwin::时钟2) != 0 ? 1 : 0);
-    loadPictureSource(app);
-}
-
-// Reads the picture file and shows it, keeping its bytes and path for the wallpaper.
-void showPicture(App& app, platform::ControlId box, const Text& path, Bytes& bytes, Text& keptPath)
-{
-    app.files.readFileInto(path, bytes);
+    bytes = app.ui.readPicture(path, app.files.stamp(path));
     app.ui.setPicture(box, bytes);
     keptPath = path;
 }
@@ -71,8 +64,8 @@ void expectNextTick(App& app)
     const TextList& list = app.state.pictureList;
     const std::int64_t count = list.count();
     if (count == 0) return;
-    // The counter has just been set back, if at all: the next one lies within the list.
-    const std::int64_t next = app.state.rotationCounter + 1;
+    // Past the end of a list that shrank, the tick starts over.
+    const std::int64_t next = app.state.rotationCounter + 1 > count ? 1 : app.state.rotationCounter + 1;
     if (next + 1 <= count) app.ui.expectPicture(mainwin::图片框2, list.at(next + 1));
     app.ui.expectPicture(mainwin::图片框1, list.at(next));
 }
@@ -87,6 +80,16 @@ void expectNextSteps(App& app)
         const std::int64_t k = textToPosition(position);
         if (state.pictureList.has(k)) app.ui.expectPicture(mainwin::图片框1, state.pictureList.at(k));
     }
+}
+
+void selectSource(App& app, const Text& folder)
+{
+    app.state.sourceFolder = folder;
+    // A source click starts the rotation at once, unless the preview stands still.
+    app.ui.setTimerPeriod(mainwin::时钟1, app.ui.timerPeriod(mainwin::时钟2) != 0 ? 1 : 0);
+    loadPictureSource(app);
+    // The first tick comes at once: the files it shows are on their way before it does.
+    expectNextTick(app);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 
 #include "platform/folder_listing.h"
@@ -17,6 +18,15 @@ using text::Text;
 // A wall-clock time as archives store it, in local time.
 struct LocalTime {
     int year = 1980, month = 1, day = 1, hour = 0, minute = 0, second = 0;
+};
+
+// A file's size and last-write time (in the system's own units): a file rewritten in between
+// differs in one or the other.
+struct FileStamp {
+    std::uint64_t size = 0;
+    std::int64_t lastWrite = 0;
+
+    bool operator==(const FileStamp&) const = default;
 };
 
 // A file written piece by piece at any offset, for layouts that are filled in back to front.
@@ -51,10 +61,9 @@ public:
     virtual Bytes readFile(const Text& path) = 0;
     virtual bool writeFile(const Text& path, const Bytes& bytes) = 0;  // creates or cuts to zero first
     virtual bool deleteFile(const Text& path) = 0;
-    // readFile into bytes, whose memory may be used again where it is large enough: the rotation
-    // reads camera-sized files into the same fields tick after tick, and fresh memory for each
-    // can cost more than reading the file.
-    virtual void readFileInto(const Text& path, Bytes& bytes) { bytes = readFile(path); }
+    // What tells a file that was read from the same file changed since, in one cheap call: nothing
+    // when no file is there (a folder is none).
+    virtual std::optional<FileStamp> stamp(const Text& path) = 0;
     // Creates the file or cuts it to zero; nothing when it cannot be made.
     virtual std::unique_ptr<OutputFile> createFile(const Text& path) = 0;
     // Puts the file `from` in the place of `to` in one step: whoever reads `to` finds either the old

@@ -4,8 +4,10 @@
 #include <cstdint>
 #include <optional>
 
+#include "platform/files.h"
 #include "platform/window_design.h"
 #include "platform/window_geometry.h"
+#include "text/shared_bytes.h"
 #include "text/text.h"
 #include "text/text_list.h"
 
@@ -14,6 +16,7 @@ namespace platform {
 using text::TextList;
 
 using text::Bytes;
+using text::SharedBytes;
 using text::Text;
 
 enum class Event {
@@ -81,11 +84,16 @@ public:
     virtual int timerPeriod(ControlId timer) = 0;
     virtual bool isVisible(ControlId control) = 0;
     // The whole contents of a picture file, recognised by content; anything else empties the box.
-    virtual void setPicture(ControlId pictureBox, const Bytes& pictureFile) = 0;
-    // A hint that the box will probably be given this file next: the runtime may read it and make
-    // its preview ahead, away from the window thread, so that setPicture need not. Nothing shown
-    // changes, and setPicture still shows exactly the bytes it is given.
+    // The picture is made away from the window thread: until it is, the box shows what it showed,
+    // and of several files given meanwhile only the last ever shows.
+    virtual void setPicture(ControlId pictureBox, const SharedBytes& pictureFile) = 0;
+    // A hint that a box will probably be given this file next: the runtime may read it and make
+    // its preview ahead, away from the window thread. Nothing shown changes.
     virtual void expectPicture(ControlId pictureBox, const Text& path) = 0;
+    // The whole contents of the file at path as they are now, `now` being its stamp now: read
+    // ahead after a hint while the file was as it is now, or else read anew. Handed over at once,
+    // away from the window thread; only whoever looks into them may wait for them.
+    virtual SharedBytes readPicture(const Text& path, const std::optional<FileStamp>& now) = 0;
     // A modal single-file open dialog. The chosen full path, or nothing when cancelled; the
     // dialog starts with the last chosen name the next time.
     virtual std::optional<Text> chooseFile(ControlId dialog, const FileDialogSettings& settings) = 0;

@@ -15,6 +15,7 @@
 #include "platform/window_runtime.h"
 #include "state/folders.h"
 #include "state/random_draw.h"
+#include "text/shared_bytes.h"
 #include "text/text.h"
 #include "text/text_list.h"
 
@@ -24,7 +25,7 @@ class MediaPlayer;
 
 namespace state {
 
-using text::Bytes;
+using text::SharedBytes;
 using text::OneBasedList;
 using text::Text;
 using text::TextList;
@@ -49,12 +50,12 @@ struct AppState {
     OneBasedList<std::int32_t> pickHistory;
     Text manualIndexText;
     TextList pictureList;
-    Bytes currentPictureBytes;
+    SharedBytes currentPictureBytes;
     Text currentPicturePath;
     std::int32_t packPickCount = 0;
     Text sourceFolder;
-    Bytes selectedPictureBytes;
-    Bytes nextPictureBytes;
+    SharedBytes selectedPictureBytes;
+    SharedBytes nextPictureBytes;
     Text selectedPicturePath;
     Text nextPicturePath;
     std::int32_t slideOffset = 0;

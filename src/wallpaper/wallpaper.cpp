@@ -32,8 +32,9 @@ void selectPicture(state::App& app, platform::ControlId previewBox)
 {
     state::AppState& state = app.state;
     const bool current = previewBox == mainwin::图片框1;
-    const Bytes& bytes = current ? state.currentPictureBytes : state.nextPictureBytes;
+    const text::SharedBytes& bytes = current ? state.currentPictureBytes : state.nextPictureBytes;
     // The box shows exactly these bytes: every place that sets a preview keeps them alongside.
+    // Nobody changes them, so the selection shares them rather than copies them.
     app.ui.setPicture(mainwin::图片框3, bytes);
     state.selectedPictureBytes = bytes;
     state.selectedPicturePath = current ? state.currentPicturePath : state.nextPicturePath;
@@ -52,7 +53,7 @@ void applyWallpaper(state::App& app)
     // the picture itself. The desktop gets the bitmap it had.
     if (!state.selectedPictureBytes.empty()) {
         const Text copy = app.folders.picturePack + "\\" + text::fileNameOf(state.selectedPicturePath);
-        writeCopy(app, copy, state.selectedPictureBytes, part);
+        writeCopy(app, copy, state.selectedPictureBytes.bytes(), part);
         // The bitmap chosen again from a scan of the pack folder is already the wallpaper.
         if (!platform::sameName(copy, wallpaper)) convertPictureToBmp(app.files, app.clock, copy, wallpaper);
     }

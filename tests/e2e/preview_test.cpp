@@ -103,6 +103,36 @@ TEST_F(PreviewTest, RotationRunsFromStartUpAndTheSourcesSwitch)
         << status(program);
 }
 
+// What the boxes show and what a double-click takes from them are the files named in the status
+// line, after the first tick, after a source click and after a step, whether their bytes were
+// read ahead of need or at it.
+TEST_F(PreviewTest, TheBoxesAndTheirBytesAreTheFilesTheStatusNames)
+{
+    makeWallpapers();
+    Program program;
+    // The choice of the current picture, applied: its copy holds the bytes the box was given.
+    const auto chosenIs = [&](const std::string& path, COLORREF colour) {
+        EXPECT_TRUE(waitFor("the picture", [&] { return centreOf(program, mainwin::图片框1) == colour; }, 3s)) << path;
+        program.doubleClick(program.control(mainwin::图片框1));
+        HWND chosen = program.control(mainwin::图片框3);  // smaller, with the maker's line across its middle
+        EXPECT_TRUE(waitFor("the chosen picture", [&] { return screenPixel(chosen, 40, 40) == colour; }, 3s)) << path;
+        program.doubleClick(program.control(mainwin::图片框3));
+        const std::string copy = "D:\\jingx\\tp\\" + path.substr(path.rfind('\\') + 1);
+        EXPECT_TRUE(waitFor("the copy", [&] { return readBytes(copy) == readBytes(path); }, 5s)) << path;
+    };
+    ASSERT_TRUE(statusIs(program, "3－1 1.bmp")) << status(program);
+    chosenIs(kWallpapers + "\\1.bmp", RGB(255, 0, 0));
+
+    program.click(program.control(mainwin::按钮1));  // 系统(+): the next tick comes at once
+    ASSERT_TRUE(statusIs(program, "3－2 2.bmp")) << status(program);
+    chosenIs(kWallpapers + "\\s\\2.bmp", RGB(0, 255, 0));
+
+    program.click(program.control(mainwin::按钮4));
+    program.click(program.control(mainwin::按钮6));  // 下 from no position: the last picture
+    ASSERT_TRUE(statusIs(program, "3－3 3.bmp")) << status(program);
+    chosenIs(kWallpapers + "\\s\\t\\3.bmp", RGB(0, 0, 255));
+}
+
 TEST_F(PreviewTest, ManualModeStopsTheRotationAndStepsAlongTheList)
 {
     makeWallpapers();
@@ -131,8 +161,9 @@ TEST_F(PreviewTest, ManualModeStopsTheRotationAndStepsAlongTheList)
             << step.status;
     }
     // Both timers stand still: no rotation step comes in a rotation period.
-    Sleep(6500);
-    EXPECT_EQ(status(program), "3－3 3.bmp");
+    EXPECT_FALSE(waitFor(
+        "a rotation step", [&] { return status(program) != "3－3 3.bmp"; }, 6500ms))
+        << status(program);
 }
 
 TEST_F(PreviewTest, CustomPictureFromTheDialogStopsThePreview)
@@ -148,8 +179,9 @@ TEST_F(PreviewTest, CustomPictureFromTheDialogStopsThePreview)
     EXPECT_TRUE(waitFor(
         "the chosen picture", [&] { return centreOf(program, mainwin::图片框1) == RGB(0, 0, 255); }, 2s));
     EXPECT_FALSE(IsWindowVisible(program.control(mainwin::图片框2)));
-    Sleep(6500);
-    EXPECT_EQ(status(program), "自定图片－ 3.bmp");
+    EXPECT_FALSE(waitFor(
+        "a rotation step", [&] { return status(program) != "自定图片－ 3.bmp"; }, 6500ms))
+        << status(program);
 }
 
 }  // namespace

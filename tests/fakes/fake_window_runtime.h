@@ -33,8 +33,12 @@ public:
     platform::ControlId focused = platform::kWindowItself;
     std::map<platform::ControlId, Tip> tips;
     platform::Colour tipTextColour = 0;
-    std::map<platform::ControlId, text::Bytes> pictures;
+    std::map<platform::ControlId, text::SharedBytes> pictures;
     std::vector<std::pair<platform::ControlId, text::Text>> expectedPictures;  // every hint, in order
+    // Where pictures are read from, ahead of need at each hint as a helper thread would, and at
+    // need otherwise; and the paths read at need, in order.
+    platform::Files* files = nullptr;
+    std::vector<text::Text> readsAtNeed;
     std::optional<text::Text> nextChosenFile;  // what the user picks in the next file dialog
     text::TextList nextChosenFiles;            // and in the next multiple-file dialog
     std::vector<platform::FileDialogSettings> dialogsShown;
@@ -109,10 +113,21 @@ public:
     }
     int timerPeriod(platform::ControlId timer) override { return timerPeriods[timer]; }
     bool isVisible(platform::ControlId control) override { return visible[control]; }
-    void setPicture(platform::ControlId box, const text::Bytes& pictureFile) override { pictures[box] = pictureFile; }
+    void setPicture(platform::ControlId box, const text::SharedBytes& pictureFile) override
+    {
+        pictures[box] = pictureFile;
+    }
     void expectPicture(platform::ControlId box, const text::Text& path) override
     {
         expectedPictures.emplace_back(box, path);
+        if (files) readAhead_[path] = {files->stamp(path), text::SharedBytes(files->readFile(path))};
+    }
+    text::SharedBytes readPicture(const text::Text& path, const std::optional<platform::FileStamp>& now) override
+    {
+        const auto ahead = readAhead_.find(path);
+        if (ahead != readAhead_.end() && ahead->second.first && ahead->second.first == now) return ahead->second.second;
+        readsAtNeed.push_back(path);
+        return text::SharedBytes(files ? files->readFile(path) : text::Bytes{});
     }
     std::optional<text::Text> chooseFile(platform::ControlId dialog,
                                          const platform::FileDialogSettings& settings) override
@@ -162,5 +177,6 @@ private:
     platform::EventSink* sink_ = nullptr;
     std::map<platform::ControlId, text::Text> lastChosen_;
     std::deque<platform::WindowId> pendingCloses_;
+    std::map<text::Text, std::pair<std::optional<platform::FileStamp>, text::SharedBytes>> readAhead_;
     platform::Point centred_{500, 300};
 };

@@ -19,6 +19,7 @@ public:
 
     bool exists(const text::Text& path) override { return real_.exists(path); }
     text::Bytes readFile(const text::Text& path) override { return real_.readFile(path); }
+    std::optional<platform::FileStamp> stamp(const text::Text& path) override { return real_.stamp(path); }
     bool writeFile(const text::Text& path, const text::Bytes& bytes) override { return real_.writeFile(path, bytes); }
     bool deleteFile(const text::Text& path) override { return real_.deleteFile(path); }
     std::unique_ptr<platform::OutputFile> createFile(const text::Text& path) override

@@ -36,6 +36,7 @@ protected:
     AppFixture()
     {
         std::filesystem::create_directories(files.hostPath(system.temporaryFolder));
+        ui.files = &files;
         app::initState(app);
     }
 

@@ -42,27 +42,38 @@ TEST_P(FilesTest, WriteReadAndDelete)
     EXPECT_FALSE(files.deleteFile(at("a.bin")));
 }
 
-TEST_P(FilesTest, ReadingIntoBytesReplacesWhateverTheyHeld)
+TEST_P(FilesTest, AStampChangesWithTheSizeOrTheLastWriteAndOnlyThen)
 {
-    ASSERT_TRUE(files.writeFile(at("long.bin"), Bytes(1000, 1)));
-    ASSERT_TRUE(files.writeFile(at("short.bin"), Bytes{2, 3}));
+    ASSERT_TRUE(files.writeFile(at("a.bin"), Bytes{1, 2, 3}));
+    ASSERT_TRUE(files.setModifiedTime(at("a.bin"), {2020, 5, 6, 7, 8, 9}));
     subject.makeFolder(at("folder"));
-    Bytes bytes;
+    const auto before = files.stamp(at("a.bin"));
+    ASSERT_TRUE(before);
+    EXPECT_EQ(before->size, 3u);
+    EXPECT_EQ(files.stamp(at("a.bin")), before);
+    (void)files.readFile(at("a.bin"));  // reading is no change
+    EXPECT_EQ(files.stamp(at("a.bin")), before);
+
     const struct {
         const char* name;
-        Bytes expected;
-    } reads[] = {
-        {"short.bin", {2, 3}},
-        {"long.bin", Bytes(1000, 1)},
-        {"short.bin", {2, 3}},
-        {"missing", {}},
-        {"long.bin", Bytes(1000, 1)},
-        {"folder", {}},
+        Bytes written;
+        platform::LocalTime time;
+    } changes[] = {
+        {"other bytes, same size and time", {3, 2, 1}, {2020, 5, 6, 7, 8, 9}},
+        {"another size", {1, 2}, {2020, 5, 6, 7, 8, 9}},
+        {"another time", {1, 2, 3}, {2020, 5, 6, 7, 8, 11}},
     };
-    for (const auto& r : reads) {
-        files.readFileInto(at(r.name), bytes);
-        EXPECT_EQ(bytes, r.expected) << r.name;
+    for (const auto& c : changes) {
+        ASSERT_TRUE(files.writeFile(at("b.bin"), Bytes{1, 2, 3}));
+        ASSERT_TRUE(files.setModifiedTime(at("b.bin"), {2020, 5, 6, 7, 8, 9}));
+        const auto read = files.stamp(at("b.bin"));
+        ASSERT_TRUE(files.writeFile(at("b.bin"), c.written));
+        ASSERT_TRUE(files.setModifiedTime(at("b.bin"), c.time));
+        // A rewrite within the same second to the same size is what the stamp cannot see.
+        EXPECT_EQ(files.stamp(at("b.bin")) == read, c.written.size() == 3 && c.time.second == 9) << c.name;
     }
+    EXPECT_FALSE(files.stamp(at("missing")));
+    EXPECT_FALSE(files.stamp(at("folder")));
 }
 
 TEST_P(FilesTest, FailuresAreResultsNotSurprises)
@@ -80,9 +91,6 @@ TEST_P(FilesTest, FailuresAreResultsNotSurprises)
     auto huge = files.createFile(at("huge.jpg"));
     ASSERT_TRUE(huge && huge->writeAt((std::uint64_t{1} << 32) + 1, Bytes{0xFF}) && huge->finish());
     EXPECT_TRUE(files.readFile(at("huge.jpg")).empty());
-    Bytes bytes{1, 2};
-    files.readFileInto(at("huge.jpg"), bytes);
-    EXPECT_TRUE(bytes.empty());
 }
 
 TEST_P(FilesTest, OutputFileTakesPiecesInAnyOrder)

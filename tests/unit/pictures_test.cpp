@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <optional>
 #include <utility>
 
 #include "app/wiring.h"
@@ -112,12 +114,53 @@ TEST_F(PicturesTest, RotationShowsAllButTheLastAndTheLastOnlyAsUpcoming)
         const Text current = "D:\\jingx\\tp\\p" + intToText(position) + ".jpg";
         const Text next = "D:\\jingx\\tp\\p" + intToText(position + 1) + ".jpg";
         EXPECT_EQ(ui.captions[mainwin::标签1], "6－" + intToText(position) + " p" + intToText(position) + ".jpg");
-        EXPECT_EQ(ui.pictures[mainwin::图片框1], contentOf(current));
+        EXPECT_EQ(ui.pictures[mainwin::图片框1].bytes(), contentOf(current));
         EXPECT_EQ(app.state.currentPicturePath, current);
-        EXPECT_EQ(ui.pictures[mainwin::图片框2], contentOf(next));
-        EXPECT_EQ(app.state.nextPictureBytes, contentOf(next));
+        EXPECT_EQ(ui.pictures[mainwin::图片框2].bytes(), contentOf(next));
+        EXPECT_EQ(app.state.nextPictureBytes.bytes(), contentOf(next));
         EXPECT_EQ(app.state.nextPicturePath, next);
         EXPECT_EQ(ui.timerPeriods[mainwin::时钟1], 6000);
+    }
+    // Every file was read ahead, from the source click on, and none at a tick.
+    EXPECT_EQ(ui.readsAtNeed, std::vector<Text>{});
+}
+
+// A file written again or removed between the read ahead and the tick that shows it is read again
+// at the tick: the field and the box hold it as it is then.
+TEST_F(PicturesTest, AFileChangedSinceItWasReadAheadIsShownAsItIsAtTheTick)
+{
+    const Text first = "D:\\jingx\\tp\\p1.jpg";
+    const struct {
+        const char* name;
+        std::optional<Text> nowHolds;  // nothing: gone
+    } cases[] = {
+        {"as it was", first},
+        {"written again, same size", "D:\\jingx\\tp\\p1.JPG"},
+        {"written again, longer", first + " and more"},
+        {"gone", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        app.state.rotationCounter = 0;
+        ui.readsAtNeed.clear();
+        usePictures(3);
+        if (c.nowHolds != first) {
+            std::filesystem::remove(files.hostPath(first));
+            if (c.nowHolds) {
+                std::ofstream(files.hostPath(first)) << *c.nowHolds;
+                // Within the clock's step of the first write, as a test is: another time, as a
+                // rewrite has.
+                files.setModifiedTime(first, {2001, 2, 3, 4, 5, 6});
+            }
+        }
+
+        rotationTick(app);
+        const text::Bytes now = c.nowHolds ? contentOf(*c.nowHolds) : text::Bytes{};
+        EXPECT_EQ(app.state.currentPictureBytes.bytes(), now);
+        EXPECT_EQ(ui.pictures[mainwin::图片框1].bytes(), now);
+        EXPECT_EQ(app.state.currentPicturePath, first);
+        EXPECT_EQ(ui.readsAtNeed, c.nowHolds == first ? std::vector<Text>{} : std::vector<Text>{first});
+        EXPECT_EQ(ui.captions[mainwin::标签1], "3－1 p1.jpg");
     }
 }
 
@@ -212,7 +255,7 @@ TEST_F(PicturesTest, ThePicturesExpectedAreTheOnesTheNextTickOrClickShows)
     using Expected = std::vector<std::pair<platform::ControlId, Text>>;
     const auto shown = [&](const Expected& expected) {
         for (const auto& [box, path] : expected) {
-            if (ui.pictures[box] != contentOf(path)) return false;
+            if (ui.pictures[box].bytes() != contentOf(path)) return false;
         }
         return true;
     };
@@ -279,7 +322,7 @@ TEST_F(PicturesTest, CustomPictureStopsThePreviewAndACancelChangesNothing)
     ui.nextChosenFile = "D:\\jingx\\tp\\1.jpg";
     chooseCustomPicture(app);
     EXPECT_EQ(ui.captions[mainwin::标签1], "自定图片－ 1.jpg");
-    EXPECT_EQ(app.state.currentPictureBytes, contentOf("D:\\jingx\\tp\\1.jpg"));
+    EXPECT_EQ(app.state.currentPictureBytes.bytes(), contentOf("D:\\jingx\\tp\\1.jpg"));
     EXPECT_EQ(ui.timerPeriods[mainwin::时钟1], 0);
     EXPECT_EQ(ui.timerPeriods[mainwin::时钟2], 0);
     EXPECT_FALSE(ui.visible[mainwin::图片框2]);

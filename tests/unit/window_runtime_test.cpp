@@ -86,7 +86,7 @@ RuntimeUnderTest makeFake()
     auto runtime = std::make_unique<FakeWindowRuntime>();
     auto user = std::make_unique<FakeDialogUser>(*runtime);
     ShownColour shown = [fake = runtime.get()](platform::ControlId box) {
-        const codecs::Image middle = codecs::decodePreview(fake->pictures[box], 1, 1);
+        const codecs::Image middle = codecs::decodePreview(fake->pictures[box].bytes(), 1, 1);
         if (middle.empty()) return platform::Colour{0};
         return platform::rgb(middle.bgra[2], middle.bgra[1], middle.bgra[0]);
     };
@@ -171,9 +171,10 @@ HWND controlOfThisThread(platform::ControlId id)
 }
 
 // The box's own painting, drawn off the screen: on the screen the upcoming-picture box covers the
-// current one.
+// current one. What the window has been told meanwhile, such as a picture made, it hears first.
 platform::Colour win32Shown(platform::ControlId box)
 {
+    for (MSG message; PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE);) DispatchMessageW(&message);
     HWND control = controlOfThisThread(box);
     if (!control) return 0;
     RECT inner;
@@ -342,9 +343,9 @@ TEST_P(WindowRuntimeTest, TheFileDialogStartsWithTheLastChosenName)
     close(ui::MainWindow);
 }
 
-// A box shows the bytes it is given, whatever file was expected for it and whether or not a preview
-// of that file was made ahead in the meantime.
-TEST_P(WindowRuntimeTest, AnExpectedPictureChangesNothingShown)
+// A box shows the bytes it was given last, whatever file was expected for it and whether or not a
+// preview of that file was made ahead in the meantime: at once, or as soon as its picture is made.
+TEST_P(WindowRuntimeTest, ABoxShowsTheLastBytesItWasGiven)
 {
     using fixtures::Buffer;
     const auto solid = [](char colour) {
@@ -353,21 +354,30 @@ TEST_P(WindowRuntimeTest, AnExpectedPictureChangesNothingShown)
     };
     TempFolder folder;
     const Text redFile = (folder.path() / "red.bmp").string();
-    const Buffer red = solid('R'), blue = solid('B');
+    const Buffer red = solid('R'), blue = solid('B'), green = solid('G');
     std::ofstream(redFile, std::ios::binary)
         .write(reinterpret_cast<const char*>(red.data()), static_cast<std::streamsize>(red.size()));
     ASSERT_TRUE(runtime->loadWindow(ui::MainWindow));
     const platform::Colour empty = subject.shown(mainwin::图片框1);
+    const auto showsSoon = [&](platform::Colour colour) {
+        for (int wait = 0; wait < 1000 && subject.shown(mainwin::图片框1) != colour; ++wait) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return subject.shown(mainwin::图片框1) == colour;
+    };
 
     runtime->expectPicture(mainwin::图片框1, redFile);
     runtime->expectPicture(mainwin::图片框2, (folder.path() / "missing.bmp").string());
     runtime->expectPicture(mainwin::标签1, redFile);              // no picture box
     std::this_thread::sleep_for(std::chrono::milliseconds(200));  // time to make the red preview
     EXPECT_EQ(subject.shown(mainwin::图片框1), empty);
-    runtime->setPicture(mainwin::图片框1, blue);
-    EXPECT_EQ(subject.shown(mainwin::图片框1), platform::rgb(0, 0, 255));
-    runtime->setPicture(mainwin::图片框1, red);
-    EXPECT_EQ(subject.shown(mainwin::图片框1), platform::rgb(255, 0, 0));
+    runtime->setPicture(mainwin::图片框1, text::SharedBytes(green));
+    runtime->setPicture(mainwin::图片框1, text::SharedBytes(blue));
+    EXPECT_TRUE(showsSoon(platform::rgb(0, 0, 255)));
+    runtime->setPicture(mainwin::图片框1, text::SharedBytes(red));
+    EXPECT_TRUE(showsSoon(platform::rgb(255, 0, 0)));
+    runtime->setPicture(mainwin::图片框1, text::SharedBytes());
+    EXPECT_EQ(subject.shown(mainwin::图片框1), empty);
     close(ui::MainWindow);
 }
 

@@ -41,6 +41,17 @@ bool PosixFiles::exists(const Text& path)
     return fs::exists(fs::symlink_status(hostPath(path), error));
 }
 
+std::optional<platform::FileStamp> PosixFiles::stamp(const Text& path)
+{
+    const fs::path host = hostPath(path);
+    std::error_code error;
+    if (!fs::is_regular_file(host, error)) return std::nullopt;
+    const auto size = fs::file_size(host, error);
+    const auto written = fs::last_write_time(host, error);
+    if (error) return std::nullopt;
+    return platform::FileStamp{size, static_cast<std::int64_t>(written.time_since_epoch().count())};
+}
+
 Bytes PosixFiles::readFile(const Text& path)
 {
     const fs::path host = hostPath(path);

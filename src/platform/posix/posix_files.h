@@ -18,6 +18,7 @@ public:
     std::filesystem::path hostPath(const Text& path) const;
 
     bool exists(const Text& path) override;
+    std::optional<platform::FileStamp> stamp(const Text& path) override;
     Bytes readFile(const Text& path) override;
     bool writeFile(const Text& path, const Bytes& bytes) override;
     bool deleteFile(const Text& path) override;

@@ -4,7 +4,7 @@
 
 #include <windows.h>
 
-#include "codecs/preview_cache.h"
+#include "codecs/preview_preparer.h"
 #include "platform/window_design.h"
 #include "text/text.h"
 

@@ -66,13 +66,6 @@ bool Win32Files::exists(const Text& path)
 
 Bytes Win32Files::readFile(const Text& path)
 {
-    Bytes bytes;
-    readFileInto(path, bytes);
-    return bytes;
-}
-
-void Win32Files::readFileInto(const Text& path, Bytes& bytes)
-{
     Handle file(CreateFileW(wide(path).c_str(),
                             GENERIC_READ,
                             FILE_SHARE_READ | FILE_SHARE_WRITE,
@@ -84,17 +77,30 @@ void Win32Files::readFileInto(const Text& path, Bytes& bytes)
     if (file.valid() && GetFileSizeEx(file.get(), &size) &&
         static_cast<std::uint64_t>(size.QuadPart) <= platform::kLargestRead) {
         try {
-            // Within its capacity the vector keeps its memory, and only what it grows by is cleared.
-            bytes.resize(static_cast<std::size_t>(size.QuadPart));
+            Bytes bytes(static_cast<std::size_t>(size.QuadPart));
             DWORD read = 0;
             if (bytes.empty() || (ReadFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr) &&
                                   read == bytes.size())) {
-                return;
+                return bytes;
             }
         } catch (const std::bad_alloc&) {
         }
     }
-    bytes.clear();
+    return {};
+}
+
+std::optional<platform::FileStamp> Win32Files::stamp(const Text& path)
+{
+    // The attributes come from the folder entry, without opening the file.
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (!GetFileAttributesExW(wide(path).c_str(), GetFileExInfoStandard, &data) ||
+        (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
+        return std::nullopt;
+    }
+    const auto join = [](DWORD high, DWORD low) { return (static_cast<std::uint64_t>(high) << 32) | low; };
+    return platform::FileStamp{join(data.nFileSizeHigh, data.nFileSizeLow),
+                               static_cast<std::int64_t>(
+                                   join(data.ftLastWriteTime.dwHighDateTime, data.ftLastWriteTime.dwLowDateTime))};
 }
 
 bool Win32Files::writeFile(const Text& path, const Bytes& bytes)

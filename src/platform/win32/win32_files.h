@@ -13,7 +13,7 @@ class Win32Files final : public platform::Files {
 public:
     bool exists(const Text& path) override;
     Bytes readFile(const Text& path) override;
-    void readFileInto(const Text& path, Bytes& bytes) override;
+    std::optional<platform::FileStamp> stamp(const Text& path) override;
     bool writeFile(const Text& path, const Bytes& bytes) override;
     bool deleteFile(const Text& path) override;
     std::unique_ptr<platform::OutputFile> createFile(const Text& path) override;

@@ -23,6 +23,8 @@ namespace {
 
 // Closing is posted, so a handler that asks for it finishes before the window goes.
 constexpr UINT kDeferredClose = WM_APP + 1;
+// Posted by the helper thread: a preview a box waits for may be made.
+constexpr UINT kPreviewMade = WM_APP + 2;
 // Sent by Windows 10 1703 and later; older headers lack it.
 constexpr UINT kGetDpiScaledSize = 0x02E4;
 
@@ -41,10 +43,15 @@ bool modifierDown(int key)
 // The preparer's reads, on its helper thread: each opens, reads and closes its file and shares
 // nothing. The helper gives way to the window thread whenever both could run; Wine keeps every
 // thread at one priority, Windows does not.
-Bytes readAheadOfNeed(const Text& path)
+text::Bytes readAheadOfNeed(const Text& path)
 {
     SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_BELOW_NORMAL);
     return Win32Files().readFile(path);
+}
+
+std::optional<platform::FileStamp> stampOf(const Text& path)
+{
+    return Win32Files().stamp(path);
 }
 
 struct ScreenPlace {
@@ -60,11 +67,11 @@ ScreenPlace screenPlace(const ControlState& state, int dpi)
 
 }  // namespace
 
-Win32WindowRuntime::Win32WindowRuntime(HINSTANCE instance, std::span<const platform::WindowDesign* const> designs,
-                                       PreviewsAhead ahead)
+Win32WindowRuntime::Win32WindowRuntime(HINSTANCE instance, std::span<const platform::WindowDesign* const> designs)
     : instance_(instance), windows_(designs.size()),
-      preparer_(ahead == PreviewsAhead::Made ? std::make_unique<codecs::PreviewPreparer>(readAheadOfNeed) : nullptr),
-      previews_(preparer_.get())
+      preparer_(readAheadOfNeed, stampOf, [this] {
+          if (HWND to = previewsMadeTo_.load()) PostMessageW(to, kPreviewMade, 0, 0);
+      })
 {
     for (std::size_t i = 0; i < designs.size(); ++i) {
         windows_[i].design = designs[i];
@@ -425,23 +432,34 @@ bool Win32WindowRuntime::isVisible(platform::ControlId control)
     return hwnd && (GetWindowLongPtrW(hwnd, GWL_STYLE) & WS_VISIBLE);
 }
 
-void Win32WindowRuntime::setPicture(platform::ControlId pictureBox, const Bytes& pictureFile)
+void Win32WindowRuntime::setPicture(platform::ControlId pictureBox, const SharedBytes& pictureFile)
 {
     ControlState* state = controlState(pictureBox);
     if (!state || !state->hwnd) return;
+    previewsMadeTo_ = windowOf(state->window).hwnd;
     RECT inner;
     GetClientRect(state->hwnd, &inner);
-    state->picture = previews_.preview(pictureFile, inner.right, inner.bottom);
-    showNewPicture(state->hwnd);
+    if (auto shown = boxes_.give(pictureBox, pictureFile, inner.right, inner.bottom)) showPicture(*state, *shown);
+}
+
+void Win32WindowRuntime::showPicture(ControlState& state, codecs::Preview picture)
+{
+    state.picture = std::move(picture);
+    showNewPicture(state.hwnd);
 }
 
 void Win32WindowRuntime::expectPicture(platform::ControlId pictureBox, const Text& path)
 {
     const ControlState* state = controlState(pictureBox);
-    if (!preparer_ || !state || !state->hwnd) return;
+    if (!state || !state->hwnd) return;
     RECT inner;
     GetClientRect(state->hwnd, &inner);
-    preparer_->prepare(path, inner.right, inner.bottom);
+    preparer_.expect(path, inner.right, inner.bottom);
+}
+
+SharedBytes Win32WindowRuntime::readPicture(const Text& path, const std::optional<platform::FileStamp>& now)
+{
+    return preparer_.contentsOf(path, now);
 }
 
 std::optional<Text> Win32WindowRuntime::chooseFile(platform::ControlId dialog,
@@ -589,6 +607,11 @@ LRESULT Win32WindowRuntime::handleWindowMessage(Window& window, UINT message, WP
     case kDeferredClose:
         DestroyWindow(hwnd);
         return 0;
+    case kPreviewMade:
+        for (const auto& [box, picture] : boxes_.arrived()) {
+            if (ControlState* state = controlState(box); state && state->hwnd) showPicture(*state, picture);
+        }
+        return 0;
     case WM_ENDSESSION:
         // At sign-out, shutdown or a restart Windows ends the process once its windows have
         // answered, destroying none of them: the window goes now, so that what is done when it
@@ -601,6 +624,8 @@ LRESULT Win32WindowRuntime::handleWindowMessage(Window& window, UINT message, WP
         return 0;
     case WM_NCDESTROY: {
         if (tip_ && GetWindow(tip_, GW_OWNER) == hwnd) tip_ = nullptr;
+        HWND going = hwnd;
+        previewsMadeTo_.compare_exchange_strong(going, nullptr);
         window.hwnd = nullptr;
         window.loaded = false;
         window.controls.clear();

@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include <atomic>
 #include <deque>
 #include <map>
 #include <memory>
@@ -12,28 +13,20 @@
 #include <tuple>
 #include <vector>
 
-#include "codecs/preview_cache.h"
+#include "codecs/picture_boxes.h"
 #include "codecs/preview_preparer.h"
 #include "platform/win32/win32_controls.h"
 #include "platform/window_runtime.h"
 
 namespace win32 {
 
-using text::Bytes;
+using text::SharedBytes;
 using text::Text;
 using text::TextList;
 
-// Whether the previews of expected pictures are made ahead on a helper thread: always in the
-// program; the responsiveness benchmark builds it once more without, to compare.
-enum class PreviewsAhead {
-    Made,
-    NotMade
-};
-
 class Win32WindowRuntime final : public platform::WindowRuntime {
 public:
-    Win32WindowRuntime(HINSTANCE instance, std::span<const platform::WindowDesign* const> designs,
-                       PreviewsAhead ahead = PreviewsAhead::Made);
+    Win32WindowRuntime(HINSTANCE instance, std::span<const platform::WindowDesign* const> designs);
     ~Win32WindowRuntime() override;
     Win32WindowRuntime(const Win32WindowRuntime&) = delete;
     Win32WindowRuntime& operator=(const Win32WindowRuntime&) = delete;
@@ -57,8 +50,9 @@ public:
     void setTimerPeriod(platform::ControlId timer, int milliseconds) override;
     int timerPeriod(platform::ControlId timer) override;
     bool isVisible(platform::ControlId control) override;
-    void setPicture(platform::ControlId pictureBox, const Bytes& pictureFile) override;
+    void setPicture(platform::ControlId pictureBox, const SharedBytes& pictureFile) override;
     void expectPicture(platform::ControlId pictureBox, const Text& path) override;
+    SharedBytes readPicture(const Text& path, const std::optional<platform::FileStamp>& now) override;
     std::optional<Text> chooseFile(platform::ControlId dialog, const platform::FileDialogSettings& settings) override;
     TextList chooseFiles(platform::WindowId owner, const platform::FileDialogSettings& settings) override;
     void setTabPage(platform::ControlId tabControl, int index) override;
@@ -95,6 +89,7 @@ private:
     // Fonts, places and pictures of the window's controls at its monitor's scale.
     void layOutControls(Window& window);
     void showTabPage(Window& window, platform::ControlId tabControl, int page);
+    void showPicture(ControlState& state, codecs::Preview picture);
     bool handleKey(const MSG& message);
 
     Window& windowOf(platform::WindowId id);
@@ -110,8 +105,10 @@ private:
     HWND hiddenOwner_ = nullptr;                                // owns windows that stay out of the taskbar
     HWND tip_ = nullptr;
     int openWindows_ = 0;
-    std::unique_ptr<codecs::PreviewPreparer> preparer_;  // none when previews are not made ahead
-    codecs::PreviewCache previews_;
+    // Where the helper thread says a preview is made: the window of the boxes, while it is there.
+    std::atomic<HWND> previewsMadeTo_ = nullptr;
+    codecs::PreviewPreparer preparer_;
+    codecs::PictureBoxes boxes_{preparer_};
 };
 
 }  // namespace win32
