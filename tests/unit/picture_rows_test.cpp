@@ -2,6 +2,11 @@
 // the other formats as the decoder shows them over white, a row at a time.
 #include <gtest/gtest.h>
 
+#include <cstdio>  // jpeglib.h wants FILE and size_t before it
+#include <utility>
+
+#include <jpeglib.h>
+
 #include "picture_fixtures.h"
 #include "codecs/picture_rows.h"
 
