@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # How long jingx.exe leaves its window's messages unanswered under Wine, from the moment the window
-# appears, on a folder of 24-megapixel pictures of every kind it reads (progressive and baseline
+# is made, on a folder of 24-megapixel pictures of every kind it reads (progressive and baseline
 # JPEG, and PNG, TIFF and BMP under ".jpg" names, BMP also under its own). Another process sends
-# the window a message every 10 ms and notes each wait, phase by phase: the start-up (20 s), a
-# click on "系统(+)", manual steps ("x", then "上" five times 1.5 s apart) and a double-click on the
+# the window a message every 10 ms and notes each wait, phase by phase: until the window shows (the
+# start-up's steps before it, when nothing can be clicked yet), the first 20 s on screen, a click
+# on "系统(+)", manual steps ("x", then "上" five times 1.5 s apart) and a double-click on the
 # current picture. The same run measures the program as it was before the helper thread took over
 # the reading: built from the commit given (by default 99121ef, the last program that read and
 # decoded pictures on its window thread) in a worktree of its own in the build folder.
@@ -80,9 +81,9 @@ while read -r phase longest over asked; do now[$phase]="$longest $over $asked"; 
 while read -r phase longest over asked; do was[$phase]="$longest $over $asked"; done < <(measure "$before_exe")
 
 echo "Longest wait for an answer (ms), waits over 100 ms and messages sent, one every 10 ms, from the"
-echo "moment the window appears; before: ${before_commit:0:10}"
+echo "moment the window is made; until it shows, nobody can click into it. Before: ${before_commit:0:10}"
 printf '  %-14s %28s   %28s\n' "" "this build" "before"
-for phase in start-up source-click steps double-click; do
+for phase in until-shown start-up source-click steps double-click; do
   read -r a b c <<<"${now[$phase]:-- - -}"
   read -r d e f <<<"${was[$phase]:-- - -}"
   printf '  %-14s %8s ms %5s over %6s   %8s ms %5s over %6s\n' "$phase" "$a" "$b" "$c" "$d" "$e" "$f"

@@ -1,7 +1,8 @@
 // Asks the program's main window to answer a message every 10 ms, from outside, from the moment
-// the window appears, and says how long its answers kept us waiting in each phase of a user's
-// first minute: the start-up, a click on "系统(+)", manual steps ("x", then "上" five times), and a
-// double-click on the current picture. Each phase prints one line: its name, the longest wait in
+// the window is made, and says how long its answers kept us waiting in each phase of a user's
+// first minute: until the window shows (the start-up's steps before it, which nobody can click
+// into yet), the first 20 s on screen, a click on "系统(+)", manual steps ("x", then "上" five
+// times), and a double-click on the current picture. Each phase prints one line: its name, the longest wait in
 // milliseconds, the number of waits over 100 ms and the number of messages.
 //   message_waits phases      waits up to two minutes for the window, then runs the phases
 //   message_waits close       closes the window as its close box would
@@ -39,12 +40,13 @@ Clock::duration answerTime(HWND window)
     return Clock::now() - sent;
 }
 
-// Keeps asking for a while; a slow answer delays the next question, as it would delay whatever
-// the user did next.
-void askFor(HWND window, Clock::duration length, Waits& waits)
+// Keeps asking until the time is up or the phase is over; a slow answer delays the next question,
+// as it would delay whatever the user did next.
+template <typename Over>
+void askUntil(HWND window, Clock::duration length, Waits& waits, Over over)
 {
     const auto end = Clock::now() + length;
-    for (auto next = Clock::now(); next < end; next += kPace) {
+    for (auto next = Clock::now(); next < end && !over(); next += kPace) {
         std::this_thread::sleep_until(next);
         const auto waited = answerTime(window);
         waits.longest = std::max(waits.longest, waited);
@@ -52,6 +54,11 @@ void askFor(HWND window, Clock::duration length, Waits& waits)
         ++waits.asked;
         next = std::max(next, Clock::now() - kPace);
     }
+}
+
+void askFor(HWND window, Clock::duration length, Waits& waits)
+{
+    askUntil(window, length, waits, [] { return false; });
 }
 
 void print(const char* phase, const Waits& waits)
@@ -90,7 +97,10 @@ int main(int argc, char** argv)
         }
         std::this_thread::sleep_for(5ms);
     }
-    Waits startUp, sourceClick, steps, doubleClick;
+    Waits untilShown, startUp, sourceClick, steps, doubleClick;
+    // The window is found as soon as it is made, before the start-up has shown it.
+    askUntil(main, 2min, untilShown, [&] { return IsWindowVisible(main) != FALSE; });
+    print("until-shown", untilShown);
     askFor(main, 20s, startUp);
     print("start-up", startUp);
 
