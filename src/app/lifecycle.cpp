@@ -18,7 +18,7 @@ using text::Text;
 void initState(App& app)
 {
     app.state = state::AppState{};
-    app.state.player.reset(new music::MediaPlayer(app.media, app.files, app.clock));
+    app.state.player.reset(new music::MediaPlayer(app.media, app.files, app.clock, app.system.tempFolder()));
 }
 
 void mainWindowCreated(App& app)
@@ -66,8 +66,12 @@ int runApplication(platform::WindowRuntime& windows, platform::Files& files, pla
 {
     // Before the folders are decided: deciding them may make the base folder.
     if (!becomeTheOneProgram(claim, clock)) return 0;
-    App app =
-        state::makeApp(windows, files, system, desktop, media, clock, claim, packs::resolveFolders(system, files));
+    const state::PreviewsSetting previews{
+        .pace = previews::Pace::OwnThread,
+        .made = [&windows] { windows.post(ui::MainWindow, platform::Event::PreviewsMade); },
+    };
+    App app = state::makeApp(
+        windows, files, system, desktop, media, clock, claim, packs::resolveFolders(system, files), previews);
     initState(app);
     WiredEvents events(app);
     windows.setEventSink(&events);

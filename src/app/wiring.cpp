@@ -30,6 +30,8 @@ namespace {
 const Wire kWires[] = {
     {MainWindow, kWindowItself, Event::Created, mainWindowCreated},
     {MainWindow, kWindowItself, Event::Destroying, mainWindowDestroying},
+    {MainWindow, kWindowItself, Event::PreviewsMade, pictures::showMadePreviews},
+    {MainWindow, kWindowItself, Event::Rescaled, pictures::showPreviewsAgain},
     {MainWindow, mainwin::按钮8, Event::PointerMove,
      [](App& app) { ui::showHoverTip(app.ui, mainwin::按钮8, "音乐(左键开关，右键多选)"); }},
     {MainWindow, mainwin::按钮8, Event::Click, music::musicLeftClick},

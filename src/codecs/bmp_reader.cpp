@@ -8,6 +8,7 @@
 #include <cstring>
 #include <vector>
 
+#include "codecs/bmp_layout.h"
 #include "codecs/readers.h"
 
 namespace codecs::detail {
@@ -20,9 +21,9 @@ constexpr std::uint32_t kRle4 = 2;
 constexpr std::uint32_t kBitfields = 3;
 constexpr std::uint32_t kAlphaBitfields = 6;
 
-constexpr std::size_t kFileHeaderSize = 14;
-constexpr std::uint32_t kCoreHeaderSize = 12;
-constexpr std::uint32_t kInfoHeaderSize = 40;
+using bmp::kCoreHeaderSize;
+using bmp::kFileHeaderSize;
+using bmp::kInfoHeaderSize;
 
 // One colour channel of a 16- or 32-bit pixel, widened or narrowed to 8 bits.
 class Channel {
@@ -94,7 +95,7 @@ bool readHeaders(ByteSpan bytes, Layout& layout)
 {
     if (bytes.size() < kFileHeaderSize + 4) return false;
     const std::uint8_t* b = bytes.data();
-    const std::uint32_t headerSize = le32(b + 14);
+    const std::uint32_t headerSize = le32(b + bmp::kHeaderSize);
     if ((headerSize != kCoreHeaderSize && headerSize < kInfoHeaderSize) || headerSize > bytes.size() - kFileHeaderSize)
         return false;
     const bool core = headerSize == kCoreHeaderSize;
@@ -102,26 +103,26 @@ bool readHeaders(ByteSpan bytes, Layout& layout)
     std::uint32_t coloursUsed = 0;
 
     if (core) {
-        layout.width = le16(b + 18);
-        layout.height = le16(b + 20);
-        layout.bitsPerPixel = le16(b + 24);
+        layout.width = le16(b + bmp::kCoreWidth);
+        layout.height = le16(b + bmp::kCoreHeight);
+        layout.bitsPerPixel = le16(b + bmp::kCoreBitsPerPixel);
     } else {
-        layout.width = static_cast<std::int32_t>(le32(b + 18));
-        const std::int64_t height = static_cast<std::int32_t>(le32(b + 22));
+        layout.width = static_cast<std::int32_t>(le32(b + bmp::kWidth));
+        const std::int64_t height = static_cast<std::int32_t>(le32(b + bmp::kHeight));
         layout.topDown = height < 0;
         layout.height = height < 0 ? -height : height;
-        layout.bitsPerPixel = le16(b + 28);
-        layout.compression = le32(b + 30);
-        coloursUsed = le32(b + 46);
+        layout.bitsPerPixel = le16(b + bmp::kBitsPerPixel);
+        layout.compression = le32(b + bmp::kCompression);
+        coloursUsed = le32(b + bmp::kColoursUsed);
     }
     // The bound comes first: every size computed from the sides below then fits easily in 64 bits.
     if (!fitsBound(layout.width, layout.height) || !validCombination(layout)) return false;
 
     std::array<std::uint32_t, 4> masks{};  // red, green, blue, alpha
     if (layout.compression == kBitfields || layout.compression == kAlphaBitfields) {
-        if (headerSize >= 52) {  // V2 and later carry the masks inside the header, V3 and later alpha too
-            for (std::size_t i = 0; i < 3; ++i) masks[i] = le32(b + 54 + 4 * i);
-            if (headerSize >= 56) masks[3] = le32(b + 66);
+        if (headerSize >= bmp::kV2HeaderSize) {  // V2 and later carry the masks inside the header, V3 and later alpha too
+            for (std::size_t i = 0; i < 3; ++i) masks[i] = le32(b + bmp::kMasks + 4 * i);
+            if (headerSize >= bmp::kV3HeaderSize) masks[3] = le32(b + bmp::kAlphaMask);
         } else {
             const std::size_t count = layout.compression == kAlphaBitfields ? 4 : 3;
             if (bytes.size() - tablesAt < 4 * count) return false;
@@ -138,7 +139,7 @@ bool readHeaders(ByteSpan bytes, Layout& layout)
     layout.blue = Channel(masks[2]);
     layout.alpha = Channel(masks[3]);
 
-    const std::uint32_t pixelOffset = le32(b + 10);
+    const std::uint32_t pixelOffset = le32(b + bmp::kPixelsOffset);
     if (pixelOffset < tablesAt || pixelOffset >= bytes.size()) return false;
     layout.pixelOffset = pixelOffset;
 

@@ -74,7 +74,7 @@ Text MediaPlayer::statusMode()
 // the one just handed out. No file is made.
 Text MediaPlayer::freshAlias()
 {
-    Text folder = media_->tempFolder();
+    Text folder = temporaryFolder_;
     if (!folder.empty() && !fileNameOf(folder).empty()) folder += '\\';
     std::uint32_t number = clock_->tickCount() + numbersTaken_++;
     while (files_->exists(folder + lowerHex(number) + ".tmp")) {

@@ -47,8 +47,9 @@ inline constexpr const char* kPlayingMode = "playing";
 
 class MediaPlayer {
 public:
-    MediaPlayer(platform::Media& media, platform::Files& files, platform::Clock& clock)
-        : media_(&media), files_(&files), clock_(&clock)
+    // Aliases are made as fresh names of the user's temporary folder would be.
+    MediaPlayer(platform::Media& media, platform::Files& files, platform::Clock& clock, Text temporaryFolder)
+        : media_(&media), files_(&files), clock_(&clock), temporaryFolder_(std::move(temporaryFolder))
     {
     }
 
@@ -75,6 +76,7 @@ private:
     platform::Media* media_;
     platform::Files* files_;
     platform::Clock* clock_;
+    Text temporaryFolder_;
     Text alias_;
     bool aliasOpen_ = false;  // whether a device answers to alias_: from its open to its close
     // Keeps two opens within one millisecond apart. The program has one player, so this is the

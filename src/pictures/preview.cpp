@@ -8,7 +8,7 @@ namespace pictures {
 
 using state::App;
 using state::AppState;
-using text::SharedBytes;
+using previews::SharedBytes;
 using text::compareText;
 using text::fileNameOf;
 using text::intToText;
@@ -29,8 +29,8 @@ const char* const kDash = "－";
 // ahead when the file is still the one read then; the window never waits for them.
 void showPicture(App& app, platform::ControlId box, const Text& path, SharedBytes& bytes, Text& keptPath)
 {
-    bytes = app.ui.readPicture(path, app.files.stamp(path));
-    app.ui.setPicture(box, bytes);
+    bytes = app.previews->contentsOf(path);
+    app.previews->show(box, bytes);
     keptPath = path;
 }
 
@@ -66,8 +66,8 @@ void expectNextTick(App& app)
     if (count == 0) return;
     // Past the end of a list that shrank, the tick starts over.
     const std::int64_t next = app.state.rotationCounter + 1 > count ? 1 : app.state.rotationCounter + 1;
-    if (next + 1 <= count) app.ui.expectPicture(mainwin::图片框2, list.at(next + 1));
-    app.ui.expectPicture(mainwin::图片框1, list.at(next));
+    if (next + 1 <= count) app.previews->expect(mainwin::图片框2, list.at(next + 1));
+    app.previews->expect(mainwin::图片框1, list.at(next));
 }
 
 // Either neighbour of the manual position may be asked for next.
@@ -78,7 +78,7 @@ void expectNextSteps(App& app)
     for (const Text& position :
          {positionAbove(state.manualIndexText, count), positionBelow(state.manualIndexText, count)}) {
         const std::int64_t k = textToPosition(position);
-        if (state.pictureList.has(k)) app.ui.expectPicture(mainwin::图片框1, state.pictureList.at(k));
+        if (state.pictureList.has(k)) app.previews->expect(mainwin::图片框1, state.pictureList.at(k));
     }
 }
 
@@ -161,6 +161,16 @@ void toggleManualMode(App& app)
     app.ui.setTimerPeriod(mainwin::时钟2, toManual ? 0 : slidePeriod());
     app.ui.setVisible(mainwin::图片框2, !toManual);
     if (toManual) expectNextSteps(app);
+}
+
+void showMadePreviews(App& app)
+{
+    app.previews->showMade();
+}
+
+void showPreviewsAgain(App& app)
+{
+    app.previews->showAgain();
 }
 
 void chooseCustomPicture(App& app)

@@ -13,5 +13,9 @@ void stepDown(state::App& app);
 void showManualPicture(state::App& app);
 void toggleManualMode(state::App& app);
 void chooseCustomPicture(state::App& app);
+// The boxes show the previews made for them since; after a change of scale, previews are made
+// anew at the boxes' new sizes.
+void showMadePreviews(state::App& app);
+void showPreviewsAgain(state::App& app);
 
 }  // namespace pictures

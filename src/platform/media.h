@@ -1,5 +1,5 @@
-// The operating system's string-command media interface, and the two helpers a media player
-// needs beside it: the short form of a path and the user's temporary folder.
+// The operating system's string-command media interface, and the helper a media player needs
+// beside it: the short form of a path.
 #pragma once
 
 #include <cstdint>
@@ -22,9 +22,6 @@ public:
     // The short (8.3) form of a path; empty when none comes back, as for a file that is not there
     // or a short form longer than 255 bytes.
     virtual Text shortPathName(const Text& path) = 0;
-    // The user's temporary folder as the system names it, usually with a trailing backslash;
-    // empty when the system cannot say.
-    virtual Text tempFolder() = 0;
 };
 
 }  // namespace platform

@@ -13,6 +13,8 @@ struct Point {
 
 struct Size {
     int width = 0, height = 0;
+
+    bool operator==(const Size&) const = default;
 };
 
 // The screen point `offset` design pixels from an anchor's top-left corner, at the anchor's scale.

@@ -4,10 +4,9 @@
 #include <cstdint>
 #include <optional>
 
-#include "platform/files.h"
 #include "platform/window_design.h"
 #include "platform/window_geometry.h"
-#include "text/shared_bytes.h"
+#include "text/pixels.h"
 #include "text/text.h"
 #include "text/text_list.h"
 
@@ -15,8 +14,7 @@ namespace platform {
 
 using text::TextList;
 
-using text::Bytes;
-using text::SharedBytes;
+using text::Preview;
 using text::Text;
 
 enum class Event {
@@ -34,6 +32,10 @@ enum class Event {
     TabKey,
     BackTabKey,
     EscapeKey,
+    // Posted to a window: previews that boxes wait for may have been made.
+    PreviewsMade,
+    // The window has been laid out at another scale, its picture boxes at other sizes.
+    Rescaled,
 };
 
 // The runtime reports every control and window event here; the app's wiring table answers it.
@@ -83,17 +85,14 @@ public:
     virtual void setTimerPeriod(ControlId timer, int milliseconds) = 0;
     virtual int timerPeriod(ControlId timer) = 0;
     virtual bool isVisible(ControlId control) = 0;
-    // The whole contents of a picture file, recognised by content; anything else empties the box.
-    // The picture is made away from the window thread: until it is, the box shows what it showed,
-    // and of several files given meanwhile only the last ever shows.
-    virtual void setPicture(ControlId pictureBox, const SharedBytes& pictureFile) = 0;
-    // A hint that a box will probably be given this file next: the runtime may read it and make
-    // its preview ahead, away from the window thread. Nothing shown changes.
-    virtual void expectPicture(ControlId pictureBox, const Text& path) = 0;
-    // The whole contents of the file at path as they are now, `now` being its stamp now: read
-    // ahead after a hint while the file was as it is now, or else read anew. Handed over at once,
-    // away from the window thread; only whoever looks into them may wait for them.
-    virtual SharedBytes readPicture(const Text& path, const std::optional<FileStamp>& now) = 0;
+    // The box shows the preview, made at the box's inner size (null: the empty box), until it is
+    // given another; a preview of another size is stretched meanwhile.
+    virtual void setPreview(ControlId pictureBox, const Preview& preview) = 0;
+    // A picture box's inner size in pixels of the screen, at the scale its window is drawn at.
+    virtual Size pictureBoxSize(ControlId pictureBox) = 0;
+    // Reports the event for the window itself from the event loop, soon after; safe from any
+    // thread. Dropped when the window is not open then.
+    virtual void post(WindowId window, Event event) = 0;
     // A modal single-file open dialog. The chosen full path, or nothing when cancelled; the
     // dialog starts with the last chosen name the next time.
     virtual std::optional<Text> chooseFile(ControlId dialog, const FileDialogSettings& settings) = 0;

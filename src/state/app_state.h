@@ -13,9 +13,10 @@
 #include "platform/program_claim.h"
 #include "platform/system.h"
 #include "platform/window_runtime.h"
+#include "previews/previews.h"
+#include "previews/shared_bytes.h"
 #include "state/folders.h"
 #include "state/random_draw.h"
-#include "text/shared_bytes.h"
 #include "text/text.h"
 #include "text/text_list.h"
 
@@ -25,7 +26,7 @@ class MediaPlayer;
 
 namespace state {
 
-using text::SharedBytes;
+using previews::SharedBytes;
 using text::OneBasedList;
 using text::Text;
 using text::TextList;
@@ -79,12 +80,20 @@ struct App {
     platform::Clock& clock;
     platform::ProgramClaim& claim;  // held from start-up until the main window goes
     Folders folders;                // fixed for the run
+    // Every picture file shown is read here, through `files`, and shown in its box from here.
+    std::unique_ptr<previews::Previews> previews;
+};
+
+// How the previews' helper works, and whom it tells that a preview is made.
+struct PreviewsSetting {
+    previews::Pace pace = previews::Pace::OwnThread;
+    previews::PreviewPreparer::MadeSignal made;
 };
 
 // An App over these facilities; its state is made by initState.
 inline App makeApp(platform::WindowRuntime& ui, platform::Files& files, platform::System& system,
                    platform::Desktop& desktop, platform::Media& media, platform::Clock& clock,
-                   platform::ProgramClaim& claim, Folders folders)
+                   platform::ProgramClaim& claim, Folders folders, PreviewsSetting previews)
 {
     return App{.state = {},
                .ui = ui,
@@ -94,7 +103,8 @@ inline App makeApp(platform::WindowRuntime& ui, platform::Files& files, platform
                .media = media,
                .clock = clock,
                .claim = claim,
-               .folders = std::move(folders)};
+               .folders = std::move(folders),
+               .previews = std::make_unique<previews::Previews>(ui, files, std::move(previews.made), previews.pace)};
 }
 
 // Every event handler has this shape; the wiring table connects them to events.

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "codecs/bmp_layout.h"
 #include "codecs/picture_rows.h"
 #include "state/whole_files.h"
 
@@ -12,7 +13,7 @@ using text::Text;
 
 namespace {
 
-constexpr std::uint32_t kHeadersSize = 54;
+using codecs::bmp::kPlainHeadersSize;
 constexpr std::uint64_t kLargestFile = 0xFFFFFFFF;  // the file header counts the size in 32 bits
 
 void put16(std::uint8_t* at, std::uint32_t value)
@@ -35,7 +36,7 @@ bool writeRows(platform::OutputFile& out, codecs::PictureRows& rows)
     std::vector<std::uint8_t> row(stride, 0);  // the padding stays 0
     for (int y = 0; y < height; ++y) {
         const std::uint64_t bottomUp = static_cast<std::uint64_t>(height - 1 - y);
-        if (!rows.next(row.data()) || !out.writeAt(kHeadersSize + bottomUp * stride, row)) return false;
+        if (!rows.next(row.data()) || !out.writeAt(kPlainHeadersSize + bottomUp * stride, row)) return false;
     }
     return true;
 }
@@ -47,19 +48,21 @@ std::uint64_t bmpStride(int width)
     return (3 * static_cast<std::uint64_t>(width) + 3) / 4 * 4;
 }
 
-std::array<std::uint8_t, 54> bmpHeaders(int width, int height)
+std::array<std::uint8_t, codecs::bmp::kPlainHeadersSize> bmpHeaders(int width, int height)
 {
-    std::array<std::uint8_t, 54> headers{};
+    namespace bmp = codecs::bmp;
+    std::array<std::uint8_t, bmp::kPlainHeadersSize> headers{};
     std::uint8_t* h = headers.data();
-    h[0] = 'B';
-    h[1] = 'M';
-    put32(h + 2, static_cast<std::uint32_t>(kHeadersSize + static_cast<std::uint64_t>(height) * bmpStride(width)));
-    put32(h + 10, kHeadersSize);
-    put32(h + 14, 40);
-    put32(h + 18, static_cast<std::uint32_t>(width));
-    put32(h + 22, static_cast<std::uint32_t>(height));  // positive: bottom-up
-    put16(h + 26, 1);
-    put16(h + 28, 24);
+    h[bmp::kSignature] = 'B';
+    h[bmp::kSignature + 1] = 'M';
+    const std::uint64_t fileSize = kPlainHeadersSize + static_cast<std::uint64_t>(height) * bmpStride(width);
+    put32(h + bmp::kFileSize, static_cast<std::uint32_t>(fileSize));
+    put32(h + bmp::kPixelsOffset, kPlainHeadersSize);
+    put32(h + bmp::kHeaderSize, bmp::kInfoHeaderSize);
+    put32(h + bmp::kWidth, static_cast<std::uint32_t>(width));
+    put32(h + bmp::kHeight, static_cast<std::uint32_t>(height));  // positive: bottom-up
+    put16(h + bmp::kPlanes, 1);
+    put16(h + bmp::kBitsPerPixel, 24);
     return headers;  // no compression, no sizes or resolutions, no colour table: all 0
 }
 
@@ -69,7 +72,7 @@ int convertPictureToBmp(platform::Files& files, platform::Clock& clock, const Te
     const Bytes bytes = files.readFile(source);
     const std::unique_ptr<codecs::PictureRows> rows = codecs::openPictureRows(bytes);
     if (!rows || rows->width() <= 0 || rows->height() <= 0) return 0;
-    if (kHeadersSize + static_cast<std::uint64_t>(rows->height()) * bmpStride(rows->width()) > kLargestFile) return 0;
+    if (kPlainHeadersSize + static_cast<std::uint64_t>(rows->height()) * bmpStride(rows->width()) > kLargestFile) return 0;
 
     const Text part = partFileOf(target);
     std::unique_ptr<platform::OutputFile> out = files.createFile(part);

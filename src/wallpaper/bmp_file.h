@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 
+#include "codecs/bmp_layout.h"
 #include "platform/clock.h"
 #include "platform/files.h"
 
@@ -12,7 +13,7 @@ namespace wallpaper {
 // Each row is padded to whole 4-byte words.
 std::uint64_t bmpStride(int width);
 // The file header and the 40-byte picture header in front of the rows.
-std::array<std::uint8_t, 54> bmpHeaders(int width, int height);
+std::array<std::uint8_t, codecs::bmp::kPlainHeadersSize> bmpHeaders(int width, int height);
 
 // Decodes the picture at source, whatever its name says it is, and writes it to target as such a
 // bitmap: 1 on success, 0 on failure. The bitmap is built beside target and put in its place only

@@ -32,10 +32,10 @@ void selectPicture(state::App& app, platform::ControlId previewBox)
 {
     state::AppState& state = app.state;
     const bool current = previewBox == mainwin::图片框1;
-    const text::SharedBytes& bytes = current ? state.currentPictureBytes : state.nextPictureBytes;
+    const previews::SharedBytes& bytes = current ? state.currentPictureBytes : state.nextPictureBytes;
     // The box shows exactly these bytes: every place that sets a preview keeps them alongside.
     // Nobody changes them, so the selection shares them rather than copies them.
-    app.ui.setPicture(mainwin::图片框3, bytes);
+    app.previews->show(mainwin::图片框3, bytes);
     state.selectedPictureBytes = bytes;
     state.selectedPicturePath = current ? state.currentPicturePath : state.nextPicturePath;
 }

@@ -29,7 +29,10 @@ protected:
     int shownPage() { return static_cast<int>(SendMessageW(program.control(aboutwin::选择夹1), TCM_GETCURSEL, 0, 0)); }
 };
 
-TEST_F(AboutWindowTest, OpensOnTheMakerPageJustBelowTheMainWindow)
+// Runs again at other scales and in English.
+using AboutWindowMainPath = AboutWindowTest;
+
+TEST_F(AboutWindowMainPath, OpensOnTheMakerPageJustBelowTheMainWindow)
 {
     HWND about = openAbout();
     ASSERT_NE(about, nullptr);
@@ -84,7 +87,7 @@ TEST_F(AboutWindowTest, SecondClickBringsItForwardOnTheMakerPageWhereverItWasMov
     EXPECT_EQ(rect.left, 10);
     EXPECT_EQ(rect.top, 20);
     EXPECT_TRUE(waitFor(
-        "About in the foreground", [&] { return GetForegroundWindow() == about; }, 2s));
+        "About in the foreground", [&] { return GetForegroundWindow() == about; }));
 }
 
 TEST_F(AboutWindowTest, GoesAtTheLeftPressOnItsLabelOrAtEscAndTheProgramRunsOn)
@@ -93,14 +96,14 @@ TEST_F(AboutWindowTest, GoesAtTheLeftPressOnItsLabelOrAtEscAndTheProgramRunsOn)
     ASSERT_NE(about, nullptr);
     program.press(program.control(aboutwin::标签2));
     EXPECT_TRUE(waitFor(
-        "About to close", [&] { return !IsWindow(about); }, 2s));
+        "About to close", [&] { return !IsWindow(about); }));
 
     about = openAbout();
     ASSERT_NE(about, nullptr);
     EXPECT_EQ(shownPage(), 2);
     program.key(about, VK_ESCAPE);
     EXPECT_TRUE(waitFor(
-        "About to close", [&] { return !IsWindow(about); }, 2s));
+        "About to close", [&] { return !IsWindow(about); }));
     EXPECT_TRUE(program.running());
     EXPECT_TRUE(IsWindow(main));
 }

@@ -84,19 +84,6 @@ std::string builtProgram()
     return folderOf(Text(path, length)) + "jingx.exe";
 }
 
-::testing::AssertionResult waitFor(const char* what, const std::function<bool()>& condition,
-                                   std::chrono::milliseconds limit)
-{
-    const auto end = std::chrono::steady_clock::now() + limit;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > end) {
-            return ::testing::AssertionFailure() << "waited " << limit.count() << " ms for " << what;
-        }
-        std::this_thread::sleep_for(20ms);
-    }
-    return ::testing::AssertionSuccess();
-}
-
 Program::Program(Start start, const std::string& path)
 {
     std::string commandLine = "\"" + path + "\"";
@@ -266,15 +253,11 @@ void Program::mouseDoubleClickAt(HWND window, POINT point) const
     };
     // The pointer settles first, or the press may reach whatever it was over before.
     send(0);
-    waitFor(
-        "the pointer to arrive",
-        [&] {
-            POINT at;
-            GetCursorPos(&at);
-            return at.x == point.x && at.y == point.y;
-        },
-        2s);
-    Sleep(100);
+    waitFor("the pointer to arrive", [&] {
+        POINT at;
+        GetCursorPos(&at);
+        return at.x == point.x && at.y == point.y;
+    });
     for (int click = 0; click < 2; ++click) {
         send(MOUSEEVENTF_LEFTDOWN);
         send(MOUSEEVENTF_LEFTUP);
@@ -386,21 +369,27 @@ int countPixelsNear(HWND window, COLORREF colour, int tolerance)
 int captionPixels(HWND button)
 {
     const std::string text = caption(button);
-    // Each drawing is finished before it is looked at: an update is painted before it returns.
     RedrawWindow(button, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
     const std::vector<COLORREF> with = clientPixels(button);
     SendMessageW(button, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L""));
     RedrawWindow(button, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
-    const std::vector<COLORREF> without = clientPixels(button);
-    SendMessageW(button, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(win32::wide(text).c_str()));
+    const auto changedPixels = [&] {
+        const std::vector<COLORREF> without = clientPixels(button);
+        int changed = 0;
+        for (std::size_t i = 0; i < with.size() && i < without.size(); ++i) {
+            const COLORREF a = with[i], b = without[i];
+            if (std::abs(GetRValue(a) - GetRValue(b)) + std::abs(GetGValue(a) - GetGValue(b)) +
+                    std::abs(GetBValue(a) - GetBValue(b)) >
+                150)
+                ++changed;
+        }
+        return changed;
+    };
+    // The program paints in a process of its own, and what it draws reaches the screen in its own
+    // time, later on a busy machine: the caption counts once its going shows.
     int changed = 0;
-    for (std::size_t i = 0; i < with.size(); ++i) {
-        const COLORREF a = with[i], b = without[i];
-        if (std::abs(GetRValue(a) - GetRValue(b)) + std::abs(GetGValue(a) - GetGValue(b)) +
-                std::abs(GetBValue(a) - GetBValue(b)) >
-            150)
-            ++changed;
-    }
+    waitFor("the caption to go from the screen", [&] { return (changed = changedPixels()) >= 4; });
+    SendMessageW(button, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(win32::wide(text).c_str()));
     return changed;
 }
 

@@ -13,14 +13,12 @@
 
 #include "platform/window_design.h"
 
+#include "wait.h"
+
 namespace e2e {
 
 using namespace std::chrono_literals;
 
-// Polls until the condition holds or the time is up; the program's timers run in real time. When
-// the time runs out, the result says what was waited for and how long.
-::testing::AssertionResult waitFor(const char* what, const std::function<bool()>& condition,
-                                   std::chrono::milliseconds limit = 5s);
 
 // The jingx.exe that was built with the tests, beside them.
 std::string builtProgram();

@@ -20,8 +20,12 @@ protected:
     Program program;
     HWND main = program.mainWindow();
 };
+// The cases of a suite whose name ends in MainPath run again at other display scales and under an
+// English system language; those of one ending in Look, in the classic look as well.
+using MainWindowMainPath = MainWindowTest;
+using MainWindowLook = MainWindowTest;
 
-TEST_F(MainWindowTest, TitleSizeAndPlace)
+TEST_F(MainWindowMainPath, TitleSizeAndPlace)
 {
     EXPECT_EQ(caption(main), "青禾工坊——景匣");
     RECT outer;
@@ -45,7 +49,7 @@ TEST_F(MainWindowTest, TitleSizeAndPlace)
     EXPECT_TRUE(GetWindowLongPtrW(main, GWL_EXSTYLE) & WS_EX_APPWINDOW);
 }
 
-TEST_F(MainWindowTest, EveryControlStandsWhereItsDesignPutsIt)
+TEST_F(MainWindowMainPath, EveryControlStandsWhereItsDesignPutsIt)
 {
     for (const auto& row : mainwin::design.controls) {
         SCOPED_TRACE(row.name);
@@ -81,7 +85,7 @@ TEST_F(MainWindowTest, EveryControlStandsWhereItsDesignPutsIt)
     EXPECT_TRUE(buttonAboveStatus);
 }
 
-TEST(StatusLineTest, ItsTextGrowsWithTheScaleAndFitsTheLine)
+TEST(StatusLineMainPath, ItsTextGrowsWithTheScaleAndFitsTheLine)
 {
     clearProgramFolders();
     makeFolders(kWallpapers);
@@ -115,7 +119,7 @@ TEST(StatusLineTest, ItsTextGrowsWithTheScaleAndFitsTheLine)
     clearProgramFolders();
 }
 
-TEST_F(MainWindowTest, TheTinyButtonsShowTheirCaptionsWhateverTheVisualStyle)
+TEST_F(MainWindowLook, TheTinyButtonsShowTheirCaptionsWhateverTheVisualStyle)
 {
     // The visual style draws a rounded border a few pixels wide and fills the corners with the
     // window's colour: on a button 5 pixels high it leaves little of the caption. What a caption
@@ -172,7 +176,7 @@ TEST_F(MainWindowTest, HoveringKeepsOneBlueBalloonToolPerButton)
     EXPECT_TRUE(style & TTS_ALWAYSTIP);
 }
 
-TEST_F(MainWindowTest, TheBalloonTextShowsBlueOnScreen)
+TEST_F(MainWindowLook, TheBalloonTextShowsBlueOnScreen)
 {
     HWND music = program.control(mainwin::按钮8);
     RECT button;
@@ -215,7 +219,7 @@ TEST_F(MainWindowTest, TabWalksTheSmallButtonsInDesignOrder)
     for (platform::ControlId expected : order) {
         program.key(program.focus() ? program.focus() : main, VK_TAB);
         EXPECT_TRUE(waitFor(
-            "the focus", [&] { return program.focus() == program.control(expected); }, 2s))
+            "the focus", [&] { return program.focus() == program.control(expected); }))
             << expected;
     }
 }

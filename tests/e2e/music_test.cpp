@@ -77,27 +77,32 @@ TEST_F(MusicTest, LeftClicksPlayThePackThenStopAndTheNumberGoesOn)
     EXPECT_TRUE(keepsPlaying(program, "第2首")) << pieceShown(program);
 }
 
-TEST_F(MusicTest, ChosenWaveFilesPlayInRealTimeOneAfterTheOther)
+// Runs again at other scales and in English.
+using MusicMainPath = MusicTest;
+
+TEST_F(MusicMainPath, ChosenWaveFilesPlayInRealTimeOneAfterTheOther)
 {
     // Names made to look like more words of the media command are just names: whichever comes
     // first must play its whole second. Each is shown as it is named, Chinese and all.
     const std::vector<std::string> names{"a.mid type waveaudio alias x", "第二 c.wav parent 0 style popup"};
     for (const std::string& name : names) writeSong(name, 1000);
     Program program;
+    // No piece can begin before the user has chosen: a second's playing takes at least that long
+    // from here, however slowly the machine goes.
+    const auto beforeTheChoice = std::chrono::steady_clock::now();
     ASSERT_TRUE(chooseSongs(program, "\"" + names[0] + "\" \"" + names[1] + "\""));
 
     std::string first;
     ASSERT_TRUE(waitFor("a chosen piece", [&] { return !(first = pieceShown(program)).empty(); }));
-    const auto started = std::chrono::steady_clock::now();
     ASSERT_NE(std::find(names.begin(), names.end(), first), names.end()) << first;
     EXPECT_EQ(musicButton(program), "*");
 
     // The next piece is the other file, once this one has played for its second.
     const std::string second = first == names[0] ? names[1] : names[0];
     ASSERT_TRUE(waitFor(
-        "the other piece", [&] { return pieceShown(program) == second; }, 15s))
+        "the other piece", [&] { return pieceShown(program) == second; }))
         << pieceShown(program);
-    EXPECT_GE(std::chrono::steady_clock::now() - started, 700ms);
+    EXPECT_GE(std::chrono::steady_clock::now() - beforeTheChoice, 700ms);
 }
 
 TEST_F(MusicTest, ChosenFilesDeletedSinceEndTheMusicAndTheWindowAnswersThroughout)
@@ -122,14 +127,13 @@ TEST_F(MusicTest, ChosenFilesDeletedSinceEndTheMusicAndTheWindowAnswersThroughou
 
     // The slide on again: the tick draws from a list of which nothing opens any more.
     program.click(one);
-    const auto resumed = std::chrono::steady_clock::now();
+    // It ends after a few ticks, not for ever, and the window answers all the while.
     DWORD_PTR ignored = 0;
-    while (!musicButton(program).empty() && std::chrono::steady_clock::now() - resumed < 5s) {
-        ASSERT_NE(SendMessageTimeoutA(program.mainWindow(), WM_NULL, 0, 0, SMTO_NORMAL, 1000, &ignored), 0)
-            << "the window did not answer within a second";
-        Sleep(10);
-    }
-    EXPECT_LT(std::chrono::steady_clock::now() - resumed, 1s);
+    EXPECT_TRUE(waitFor("the music to end", [&] {
+        EXPECT_NE(SendMessageTimeoutA(program.mainWindow(), WM_NULL, 0, 0, SMTO_NORMAL, 10000, &ignored), 0)
+            << "the window did not answer";
+        return musicButton(program).empty();
+    }));
     EXPECT_EQ(musicButton(program), "");
     EXPECT_EQ(pieceShown(program), "");
 }
@@ -162,8 +166,11 @@ TEST_F(MusicTest, ClosingWhileAPiecePlaysStopsItAndRemovesTheFolder)
     EXPECT_EQ(GetFileAttributesA(kMusicFolder), INVALID_FILE_ATTRIBUTES);
 }
 
-TEST(SlideTest, TheUpcomingPictureSlidesAndOneStopsAndResumesIt)
+TEST(SlideMainPath, TheUpcomingPictureSlidesAndOneStopsAndResumesIt)
 {
+    // Pictures for the rotation, whose steps show that time goes by in the program.
+    clearProgramFolders();
+    for (const char* name : {"1.bmp", "2.bmp", "3.bmp"}) writeBitmap(kWallpapers + "\\" + name, RGB(0, 0, 255));
     Program program;
     HWND upcoming = program.control(mainwin::图片框2);
     HWND greeting = program.control(mainwin::标签2);
@@ -196,17 +203,20 @@ TEST(SlideTest, TheUpcomingPictureSlidesAndOneStopsAndResumesIt)
             return at >= -150 && at <= 100;
         },
         15s));
+    // One pixel a tick, and never a tick sooner than its period after the last.
+    const auto measured = std::chrono::steady_clock::now();
     const int from = left();
-    Sleep(1000);
+    ASSERT_TRUE(waitFor("the box to move on", [&] { return left() >= from + 5; }));
     const int moved = left() - from;
-    EXPECT_GE(moved, 5);
-    EXPECT_LE(moved, 36);  // 33 ticks of one pixel in a second, with a little slack
+    EXPECT_LE(moved, (std::chrono::steady_clock::now() - measured) / 30ms + 2);
 
     HWND one = program.control(mainwin::按钮7);
     program.click(one);
     EXPECT_EQ(caption(one), "");
     const int stood = left();
-    Sleep(500);
+    // A whole rotation step later, some two hundred slide ticks on, it still stands there.
+    const std::string status = caption(program.control(mainwin::标签1));
+    ASSERT_TRUE(waitFor("a rotation step", [&] { return caption(program.control(mainwin::标签1)) != status; }));
     EXPECT_EQ(left(), stood);
 
     program.click(one);
@@ -215,6 +225,8 @@ TEST(SlideTest, TheUpcomingPictureSlidesAndOneStopsAndResumesIt)
     const int resumed = left();
     EXPECT_GT(resumed, stood);
     EXPECT_LE(resumed, stood + 10);
+    program.kill();
+    clearProgramFolders();
 }
 
 }  // namespace

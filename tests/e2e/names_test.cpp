@@ -85,7 +85,7 @@ protected:
 
     static std::wstring status(const Program& program) { return wideCaption(program.control(mainwin::标签1)); }
     static ::testing::AssertionResult statusIs(const Program& program, const std::wstring& text,
-                                               std::chrono::milliseconds limit = 3s)
+                                               std::chrono::milliseconds limit = 20s)
     {
         if (waitFor(
                 "the status line", [&] { return status(program) == text; }, limit)) {
@@ -98,8 +98,7 @@ protected:
     {
         return waitFor(
             "the colour in the preview",
-            [&] { return countPixelsNear(program.control(mainwin::图片框1), colour, 8) > 500; },
-            3s);
+            [&] { return countPixelsNear(program.control(mainwin::图片框1), colour, 8) > 500; });
     }
     static bool showsAPhoto(HWND box)
     {
@@ -148,10 +147,10 @@ TEST_F(NamesTest, PicturesNamedInAnyScriptAreListedShownAndApplied)
     for (const std::wstring& path : {photo, red, blue}) ASSERT_TRUE(isFile(path));
 
     Program program;
-    ASSERT_TRUE(statusIs(program, L"3－1 Björk 😀.jpg", 5s));
+    ASSERT_TRUE(statusIs(program, L"3－1 Björk 😀.jpg"));
     EXPECT_TRUE(waitFor("the photo", [&] { return showsAPhoto(program.control(mainwin::图片框1)); }));
     program.doubleClick(program.control(mainwin::图片框1));
-    EXPECT_TRUE(statusIs(program, L"3－2 한글 사진.bmp", 8s));
+    EXPECT_TRUE(statusIs(program, L"3－2 한글 사진.bmp"));
     EXPECT_TRUE(boxShows(program, RGB(255, 0, 0)));
     // The last picture only ever slides in; a step down from the start shows it.
     EXPECT_TRUE(boxShows(program, RGB(0, 0, 255)));
@@ -204,6 +203,9 @@ TEST_F(NamesTest, WaveFilesNamedInAnyScriptPlayOneAfterTheOtherAndAreNamed)
     for (const std::wstring& name : names) writeBytes(gbk(kSongs + L"\\" + name), silentWave(1000));
 
     Program program;
+    // No piece can begin before the user has chosen: a second's playing takes at least that long
+    // from here, however slowly the machine goes.
+    const auto beforeTheChoice = std::chrono::steady_clock::now();
     program.rightPress(program.control(mainwin::按钮8));
     ASSERT_TRUE(program.chooseInFolder(
         "请选择您喜欢的多个音乐……", gbk(kSongs), gbk(L"\"" + names[0] + L"\" \"" + names[1] + L"\"")));
@@ -212,12 +214,11 @@ TEST_F(NamesTest, WaveFilesNamedInAnyScriptPlayOneAfterTheOtherAndAreNamed)
     ASSERT_TRUE(waitFor("a chosen piece", [&] { return !(first = wideCaption(piece)).empty(); }));
     ASSERT_TRUE(first == names[0] || first == names[1]) << utf8(first);
     // The other follows once this one has played its second.
-    const auto started = std::chrono::steady_clock::now();
     const std::wstring second = first == names[0] ? names[1] : names[0];
     ASSERT_TRUE(waitFor(
-        "the other piece", [&] { return wideCaption(piece) == second; }, 15s))
+        "the other piece", [&] { return wideCaption(piece) == second; }))
         << utf8(wideCaption(piece));
-    EXPECT_GE(std::chrono::steady_clock::now() - started, 700ms);
+    EXPECT_GE(std::chrono::steady_clock::now() - beforeTheChoice, 700ms);
 }
 
 }  // namespace

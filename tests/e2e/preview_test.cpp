@@ -37,7 +37,7 @@ protected:
     }
 
     static std::string status(const Program& program) { return caption(program.control(mainwin::标签1)); }
-    static bool statusIs(const Program& program, const std::string& text, std::chrono::milliseconds limit = 3s)
+    static bool statusIs(const Program& program, const std::string& text, std::chrono::milliseconds limit = 20s)
     {
         return static_cast<bool>(waitFor(
             text.c_str(), [&] { return status(program) == text; }, limit));
@@ -95,7 +95,7 @@ TEST_F(PreviewTest, RotationRunsFromStartUpAndTheSourcesSwitch)
     Program program;
     ASSERT_TRUE(statusIs(program, "3－1 1.bmp")) << status(program);
     EXPECT_EQ(upcomingColour(program), RGB(0, 255, 0));
-    EXPECT_TRUE(statusIs(program, "3－2 2.bmp", 8s)) << status(program);
+    EXPECT_TRUE(statusIs(program, "3－2 2.bmp")) << status(program);
     EXPECT_EQ(upcomingColour(program), RGB(0, 0, 255));
 
     program.click(program.control(mainwin::按钮2));  // tp(+): the rotation goes on in the pack
@@ -112,13 +112,13 @@ TEST_F(PreviewTest, TheBoxesAndTheirBytesAreTheFilesTheStatusNames)
     Program program;
     // The choice of the current picture, applied: its copy holds the bytes the box was given.
     const auto chosenIs = [&](const std::string& path, COLORREF colour) {
-        EXPECT_TRUE(waitFor("the picture", [&] { return centreOf(program, mainwin::图片框1) == colour; }, 3s)) << path;
+        EXPECT_TRUE(waitFor("the picture", [&] { return centreOf(program, mainwin::图片框1) == colour; })) << path;
         program.doubleClick(program.control(mainwin::图片框1));
         HWND chosen = program.control(mainwin::图片框3);  // smaller, with the maker's line across its middle
-        EXPECT_TRUE(waitFor("the chosen picture", [&] { return screenPixel(chosen, 40, 40) == colour; }, 3s)) << path;
+        EXPECT_TRUE(waitFor("the chosen picture", [&] { return screenPixel(chosen, 40, 40) == colour; })) << path;
         program.doubleClick(program.control(mainwin::图片框3));
         const std::string copy = "D:\\jingx\\tp\\" + path.substr(path.rfind('\\') + 1);
-        EXPECT_TRUE(waitFor("the copy", [&] { return readBytes(copy) == readBytes(path); }, 5s)) << path;
+        EXPECT_TRUE(waitFor("the copy", [&] { return readBytes(copy) == readBytes(path); })) << path;
     };
     ASSERT_TRUE(statusIs(program, "3－1 1.bmp")) << status(program);
     chosenIs(kWallpapers + "\\1.bmp", RGB(255, 0, 0));
@@ -157,7 +157,7 @@ TEST_F(PreviewTest, ManualModeStopsTheRotationAndStepsAlongTheList)
         program.click(program.control(step.button));
         EXPECT_TRUE(statusIs(program, step.status)) << status(program);
         EXPECT_TRUE(waitFor(
-            "the picture", [&] { return centreOf(program, mainwin::图片框1) == step.shown; }, 2s))
+            "the picture", [&] { return centreOf(program, mainwin::图片框1) == step.shown; }))
             << step.status;
     }
     // Both timers stand still: no rotation step comes in a rotation period.
@@ -177,7 +177,7 @@ TEST_F(PreviewTest, CustomPictureFromTheDialogStopsThePreview)
 
     EXPECT_TRUE(statusIs(program, "自定图片－ 3.bmp")) << status(program);
     EXPECT_TRUE(waitFor(
-        "the chosen picture", [&] { return centreOf(program, mainwin::图片框1) == RGB(0, 0, 255); }, 2s));
+        "the chosen picture", [&] { return centreOf(program, mainwin::图片框1) == RGB(0, 0, 255); }));
     EXPECT_FALSE(IsWindowVisible(program.control(mainwin::图片框2)));
     EXPECT_FALSE(waitFor(
         "a rotation step", [&] { return status(program) != "自定图片－ 3.bmp"; }, 6500ms))

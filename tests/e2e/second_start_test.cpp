@@ -53,7 +53,7 @@ TEST(SecondStartTest, TwoStartsAtOnceLeaveOneProgramThatUnpacksThePicturesAlone)
     clearProgramFolders();
     Program one(Program::Start::WithoutWaiting);
     Program other(Program::Start::WithoutWaiting);
-    ASSERT_TRUE(waitFor("one of the two to end", [&] { return !one.running() || !other.running(); }, 10s));
+    ASSERT_TRUE(waitFor("one of the two to end", [&] { return !one.running() || !other.running(); }));
     Program& ended = one.running() ? other : one;
     Program& running = one.running() ? one : other;
     DWORD exitCode = 1;

@@ -62,7 +62,8 @@ std::string desktopSetting(const char* name)
     return value;
 }
 
-class WallpaperTest : public ::testing::Test {
+// Runs again at other scales and in English.
+class WallpaperMainPath : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -96,7 +97,7 @@ protected:
     }
 };
 
-TEST_F(WallpaperTest, TheChosenPreviewBecomesTheStretchedDesktopWallpaper)
+TEST_F(WallpaperMainPath, TheChosenPreviewBecomesTheStretchedDesktopWallpaper)
 {
     // One photo per folder level, so the listing order of no file system changes the list.
     makeFolders(kWallpapers + "\\s\\t");
@@ -111,7 +112,7 @@ TEST_F(WallpaperTest, TheChosenPreviewBecomesTheStretchedDesktopWallpaper)
     program.doubleClick(program.control(mainwin::图片框1));
     // The rotation moves on before the wallpaper is applied; the choice stays.
     ASSERT_TRUE(waitFor(
-        "the second picture", [&] { return status(program) == "3－2 hill.jpg"; }, 10s))
+        "the second picture", [&] { return status(program) == "3－2 hill.jpg"; }))
         << status(program);
     // Over the maker's line, a transparent label on the wallpaper box: the box takes the click.
     HWND box = program.control(mainwin::图片框3);
@@ -130,11 +131,11 @@ TEST_F(WallpaperTest, TheChosenPreviewBecomesTheStretchedDesktopWallpaper)
     EXPECT_EQ(desktopSetting("TileWallpaper"), "0");
     // The program goes on: the rotation comes round to the first picture again.
     EXPECT_TRUE(waitFor(
-        "the rotation to go on", [&] { return status(program) == "3－1 sea.jpg"; }, 10s))
+        "the rotation to go on", [&] { return status(program) == "3－1 sea.jpg"; }))
         << status(program);
 }
 
-TEST_F(WallpaperTest, APictureNamedInChineseIsShownAndCopiedUnderItsName)
+TEST_F(WallpaperMainPath, APictureNamedInChineseIsShownAndCopiedUnderItsName)
 {
     makeFolders(kWallpapers + "\\风景");
     const Bytes hill = readBytes(picture("5.jpg"));
@@ -150,7 +151,7 @@ TEST_F(WallpaperTest, APictureNamedInChineseIsShownAndCopiedUnderItsName)
     EXPECT_EQ(readBitmap(readBytes(kBitmap)).width, 160u);
 }
 
-TEST_F(WallpaperTest, TheMakersLineStaysOverTheChosenPicture)
+TEST_F(WallpaperMainPath, TheMakersLineStaysOverTheChosenPicture)
 {
     makeFolders(kWallpapers);
     writeBitmap(kWallpapers + "\\white.bmp", RGB(255, 255, 255));
@@ -167,7 +168,7 @@ TEST_F(WallpaperTest, TheMakersLineStaysOverTheChosenPicture)
     EXPECT_EQ(countNear(box, line, kPink), 0);
 }
 
-TEST_F(WallpaperTest, ABitmapChosenInTheDialogReachesTheDesktopToo)
+TEST_F(WallpaperMainPath, ABitmapChosenInTheDialogReachesTheDesktopToo)
 {
     makeFolders("D:\\pics");
     writeBitmap("D:\\pics\\mine.bmp", RGB(10, 200, 30));

@@ -19,7 +19,6 @@ public:
     std::function<bool(const text::Text& element, const text::Text& type)> opens =
         [](const text::Text&, const text::Text& type) { return type == "sequencer"; };
     std::map<text::Text, text::Text> shortPaths;  // long path -> short form; others have none
-    text::Text temporaryFolder = "C:\\Temp\\";
     std::map<text::Text, text::Text> modes;  // alias -> mode, for every open device
 
     // Every piece that plays comes to its end.
@@ -62,7 +61,6 @@ public:
         const auto found = shortPaths.find(path);
         return found == shortPaths.end() ? text::Text() : found->second;
     }
-    text::Text tempFolder() override { return temporaryFolder; }
 
 private:
     std::uint32_t answer(const text::Text& command, text::Text* reply)

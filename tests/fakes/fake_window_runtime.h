@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <deque>
 #include <map>
+#include <mutex>
 #include <optional>
 #include <set>
 #include <vector>
@@ -33,12 +34,7 @@ public:
     platform::ControlId focused = platform::kWindowItself;
     std::map<platform::ControlId, Tip> tips;
     platform::Colour tipTextColour = 0;
-    std::map<platform::ControlId, text::SharedBytes> pictures;
-    std::vector<std::pair<platform::ControlId, text::Text>> expectedPictures;  // every hint, in order
-    // Where pictures are read from, ahead of need at each hint as a helper thread would, and at
-    // need otherwise; and the paths read at need, in order.
-    platform::Files* files = nullptr;
-    std::vector<text::Text> readsAtNeed;
+    std::map<platform::ControlId, text::Preview> previews;  // what each picture box shows
     std::optional<text::Text> nextChosenFile;  // what the user picks in the next file dialog
     text::TextList nextChosenFiles;            // and in the next multiple-file dialog
     std::vector<platform::FileDialogSettings> dialogsShown;
@@ -113,21 +109,37 @@ public:
     }
     int timerPeriod(platform::ControlId timer) override { return timerPeriods[timer]; }
     bool isVisible(platform::ControlId control) override { return visible[control]; }
-    void setPicture(platform::ControlId box, const text::SharedBytes& pictureFile) override
+    void setPreview(platform::ControlId box, const text::Preview& preview) override { previews[box] = preview; }
+    // Inside the dialog frame and the sunken edge within it of a framed box: 3 and 2 pixels a side
+    // at 96 DPI, as the system draws them.
+    platform::Size pictureBoxSize(platform::ControlId box) override
     {
-        pictures[box] = pictureFile;
+        const auto [design, row] = designRow(box);
+        if (!row) return {};
+        const int frame = row->frameBorder ? 10 : 0;
+        return {row->width - frame, row->height - frame};
     }
-    void expectPicture(platform::ControlId box, const text::Text& path) override
+    // Kept until deliverPosted(), as the real loop keeps them until the running handler returns.
+    void post(platform::WindowId window, platform::Event event) override
     {
-        expectedPictures.emplace_back(box, path);
-        if (files) readAhead_[path] = {files->stamp(path), text::SharedBytes(files->readFile(path))};
+        std::lock_guard lock(postsMutex_);
+        posted_.emplace_back(window, event);
     }
-    text::SharedBytes readPicture(const text::Text& path, const std::optional<platform::FileStamp>& now) override
+    // Delivers what was posted, to windows still open; how many were delivered.
+    int deliverPosted()
     {
-        const auto ahead = readAhead_.find(path);
-        if (ahead != readAhead_.end() && ahead->second.first && ahead->second.first == now) return ahead->second.second;
-        readsAtNeed.push_back(path);
-        return text::SharedBytes(files ? files->readFile(path) : text::Bytes{});
+        std::deque<std::pair<platform::WindowId, platform::Event>> posted;
+        {
+            std::lock_guard lock(postsMutex_);
+            posted.swap(posted_);
+        }
+        int delivered = 0;
+        for (const auto& [window, event] : posted) {
+            if (!open.count(window)) continue;
+            fire(window, platform::kWindowItself, event);
+            ++delivered;
+        }
+        return delivered;
     }
     std::optional<text::Text> chooseFile(platform::ControlId dialog,
                                          const platform::FileDialogSettings& settings) override
@@ -177,6 +189,7 @@ private:
     platform::EventSink* sink_ = nullptr;
     std::map<platform::ControlId, text::Text> lastChosen_;
     std::deque<platform::WindowId> pendingCloses_;
-    std::map<text::Text, std::pair<std::optional<platform::FileStamp>, text::SharedBytes>> readAhead_;
+    std::mutex postsMutex_;  // posts come from the previews' helper thread too
+    std::deque<std::pair<platform::WindowId, platform::Event>> posted_;
     platform::Point centred_{500, 300};
 };

@@ -3,7 +3,10 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <limits>
+#include <map>
+#include <mutex>
 
 #include "platform/files.h"
 
@@ -17,8 +20,26 @@ public:
     int folderMoveBusyTimes = 0;  // how many attempts find a file of the folder held by another program
     bool foldersRefused = false;  // a drive that is locked or shuts the user out
 
+    // Called before each read, on the reading thread: a test may hold the read there.
+    std::function<void(const text::Text&)> beforeRead;
+
+    // How often the file has been read, from whichever thread.
+    int reads(const text::Text& path)
+    {
+        std::lock_guard lock(readsMutex_);
+        return reads_[path];
+    }
+
     bool exists(const text::Text& path) override { return real_.exists(path); }
-    text::Bytes readFile(const text::Text& path) override { return real_.readFile(path); }
+    text::Bytes readFile(const text::Text& path) override
+    {
+        {
+            std::lock_guard lock(readsMutex_);
+            ++reads_[path];
+        }
+        if (beforeRead) beforeRead(path);
+        return real_.readFile(path);
+    }
     std::optional<platform::FileStamp> stamp(const text::Text& path) override { return real_.stamp(path); }
     bool writeFile(const text::Text& path, const text::Bytes& bytes) override { return real_.writeFile(path, bytes); }
     bool deleteFile(const text::Text& path) override { return real_.deleteFile(path); }
@@ -77,4 +98,6 @@ private:
     };
 
     platform::Files& real_;
+    std::mutex readsMutex_;
+    std::map<text::Text, int> reads_;
 };

@@ -9,12 +9,14 @@
 
 #include "app/lifecycle.h"
 #include "app/wiring.h"
+#include "codecs/picture_decoder.h"
 #include "fakes/fake_clock.h"
 #include "fakes/fake_desktop.h"
 #include "fakes/fake_media.h"
 #include "fakes/fake_program_claim.h"
 #include "fakes/fake_system.h"
 #include "fakes/fake_window_runtime.h"
+#include "fakes/faulty_files.h"
 #include "packs/folders.h"
 #include "platform/posix/posix_files.h"
 #include "state/app_state.h"
@@ -24,6 +26,8 @@ class AppFixture : public ::testing::Test {
 protected:
     TempFolder drives;
     posix::PosixFiles files{drives.path()};
+    // What the program reaches the drives through, to see and upset its reads.
+    FaultyFiles programFiles{files};
     FakeSystem system;
     FakeWindowRuntime ui;
     FakeDesktop desktop;
@@ -36,15 +40,36 @@ protected:
     AppFixture()
     {
         std::filesystem::create_directories(files.hostPath(system.temporaryFolder));
-        ui.files = &files;
         app::initState(app);
     }
 
-    // An App over these fakes and the given window runtime; its state is not yet made.
-    state::App appOver(platform::WindowRuntime& runtime)
+    // An App over these fakes and the given window runtime; its state is not yet made. Its previews
+    // are made when the test says so, on the test's thread (catchUp), and announced by a post to
+    // the main window, as the program's are.
+    state::App appOver(platform::WindowRuntime& runtime, platform::Files* over = nullptr)
     {
+        platform::Files& drive = over ? *over : programFiles;
+        const state::PreviewsSetting previews{
+            .pace = previews::Pace::WhenTold,
+            .made = [&runtime] { runtime.post(ui::MainWindow, platform::Event::PreviewsMade); },
+        };
         return state::makeApp(
-            runtime, files, system, desktop, media, clock, claim, packs::resolveFolders(system, files));
+            runtime, drive, system, desktop, media, clock, claim, packs::resolveFolders(system, drive), previews);
+    }
+
+    // The previews' helper does what it was asked and guessed, and the boxes show what was made.
+    void catchUp()
+    {
+        app.previews->catchUp();
+        app.previews->showMade();
+    }
+    // Whether the box shows, once the previews have caught up, the picture in these bytes.
+    bool shows(platform::ControlId box, const text::Bytes& picture)
+    {
+        catchUp();
+        const platform::Size size = ui.pictureBoxSize(box);
+        const text::Preview& shown = ui.previews[box];
+        return shown && shown->bgra == codecs::decodePreview(picture, size.width, size.height).bgra;
     }
 
     // Each file holds its own path, so bytes shown in a box tell which file they came from.

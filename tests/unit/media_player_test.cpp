@@ -13,7 +13,7 @@ namespace {
 
 class MediaPlayerTest : public AppFixture {
 protected:
-    MediaPlayer player{media, files, clock};
+    MediaPlayer player{media, files, clock, "C:\\Temp\\"};
 
     // The open command the player sends for one device type; the clock stands at 1000 = 0x3e8.
     static Text openCommand(const Text& element, const Text& type, const Text& alias = "3e8")
@@ -105,8 +105,7 @@ TEST_F(MediaPlayerTest, AliasesAreFreshWithinOneMillisecondAndSkipNamesInUse)
     EXPECT_FALSE(files.exists("C:\\Temp\\3e8.tmp"));  // the name is only looked at
 
     // A folder named without its final backslash gets one; the count wraps with the clock.
-    MediaPlayer other(media, files, clock);
-    media.temporaryFolder = "C:\\Temp";
+    MediaPlayer other(media, files, clock, "C:\\Temp");
     clock.now = 0xFFFFFFFE;
     makeFile("C:\\Temp\\fffffffe.tmp");
     other.open("D:\\a.mid", 1);

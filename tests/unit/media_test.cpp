@@ -20,6 +20,7 @@
 #include "platform/win32/win32_clock.h"
 #include "platform/win32/win32_files.h"
 #include "platform/win32/win32_media.h"
+#include "platform/win32/win32_system.h"
 #endif
 
 using music::kMediaDeviceTypes;
@@ -37,6 +38,7 @@ struct MediaUnderTest {
     std::unique_ptr<platform::Clock> clock;
     Text folder;                                 // a folder of that machine, in its own path form
     std::function<void(const Text& path)> made;  // tells the machine a file was written there
+    Text temporaryFolder;                        // the user's, on that machine
 };
 
 bool isWave(const Text& path)
@@ -49,7 +51,7 @@ MediaUnderTest makeFake(const fs::path& root)
     auto files = std::make_unique<posix::PosixFiles>(root);
     auto media = std::make_unique<FakeMedia>();
     fs::create_directories(files->hostPath("D:\\t"));
-    fs::create_directories(files->hostPath(media->temporaryFolder));
+    fs::create_directories(files->hostPath("C:\\Temp"));
     auto* machine = files.get();
     auto* fake = media.get();
     fake->opens = [machine, fake](const Text& element, const Text& type) {
@@ -65,7 +67,7 @@ MediaUnderTest makeFake(const fs::path& root)
         fake->shortPaths[path] =
             text::folderOf(path) + "SHORT~" + text::intToText(fake->shortPaths.size() + 1) + ".WAV";
     };
-    return {std::move(media), std::move(files), std::make_unique<FakeClock>(), "D:\\t", made};
+    return {std::move(media), std::move(files), std::make_unique<FakeClock>(), "D:\\t", made, "C:\\Temp"};
 }
 
 #ifdef _WIN32
@@ -75,7 +77,8 @@ MediaUnderTest makeWin32(const fs::path& root)
             std::make_unique<win32::Win32Files>(),
             std::make_unique<win32::Win32Clock>(),
             root.string(),
-            [](const Text&) {}};
+            [](const Text&) {},
+            win32::Win32System().tempFolder()};
 }
 #endif
 
@@ -92,7 +95,6 @@ public:
     }
     Text queryCommand(const Text& command) override { return media_.queryCommand(command); }
     Text shortPathName(const Text& path) override { return media_.shortPathName(path); }
-    Text tempFolder() override { return media_.tempFolder(); }
 
 private:
     platform::Media& media_;
@@ -122,18 +124,13 @@ protected:
     }
 };
 
-TEST_P(MediaTest, ShortFormsAndTheTemporaryFolder)
+TEST_P(MediaTest, ShortForms)
 {
     const Text longName = write("a rather long name.wav", silentWave(100));
     const Text shortForm = media.shortPathName(longName);
     EXPECT_FALSE(shortForm.empty());
     EXPECT_EQ(shortForm.find(' '), Text::npos);
     EXPECT_EQ(media.shortPathName(subject.folder + "\\missing.wav"), "");
-
-    const Text temp = media.tempFolder();
-    ASSERT_FALSE(temp.empty());
-    EXPECT_EQ(temp.back(), '\\');
-    EXPECT_TRUE(subject.files->isFolder(temp));
 }
 
 TEST_P(MediaTest, APlayerOpensAWaveFileAndNothingElse)
@@ -141,7 +138,7 @@ TEST_P(MediaTest, APlayerOpensAWaveFileAndNothingElse)
     const Text wave = write("spaced name.wav", silentWave(100));
     const Text notMusic = write("not music.mid", text::Bytes{'M', 'T', 'h', 'x'});
 
-    MediaPlayer player(media, *subject.files, *subject.clock);
+    MediaPlayer player(media, *subject.files, *subject.clock, subject.temporaryFolder);
     EXPECT_NE(player.statusMode(), kPlayingMode);
     ASSERT_TRUE(player.open(wave, 0));
     EXPECT_NE(player.statusMode(), kPlayingMode);
@@ -158,7 +155,7 @@ TEST_P(MediaTest, APlayerOpensAWaveFileAndNothingElse)
 TEST_P(MediaTest, AMissingFileIsOfferedToEveryDeviceTypeAndNoneOpensIt)
 {
     RecordedMedia recorded(media);
-    MediaPlayer player(recorded, *subject.files, *subject.clock);
+    MediaPlayer player(recorded, *subject.files, *subject.clock, subject.temporaryFolder);
     EXPECT_FALSE(player.open(subject.folder + "\\missing.wav", 0));
     EXPECT_EQ(player.alias(), "");
     ASSERT_EQ(recorded.sent.size(), kMediaDeviceTypes.size());

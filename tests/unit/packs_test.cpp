@@ -88,7 +88,7 @@ TEST_F(PacksTest, AnUnpackIsWholeOrLeavesNothing)
 {
     const std::vector<Text> six{"1.jpg", "2.jpg", "3.jpg", "4.jpg", "5.jpg", "6.jpg"};
     FaultyFiles faulty(files);
-    state::App onFaulty = state::makeApp(ui, faulty, system, desktop, media, clock, claim, app.folders);
+    state::App onFaulty = appOver(ui, &faulty);
     const struct {
         const char* what;
         std::function<void()> arrange;

@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <optional>
-#include <utility>
 
 #include "app/wiring.h"
 #include "app_fixture.h"
+#include "fixtures.h"
 #include "pictures/preview.h"
 #include "pictures/scan.h"
 #include "ui/main_window.h"
@@ -114,15 +114,28 @@ TEST_F(PicturesTest, RotationShowsAllButTheLastAndTheLastOnlyAsUpcoming)
         const Text current = "D:\\jingx\\tp\\p" + intToText(position) + ".jpg";
         const Text next = "D:\\jingx\\tp\\p" + intToText(position + 1) + ".jpg";
         EXPECT_EQ(ui.captions[mainwin::标签1], "6－" + intToText(position) + " p" + intToText(position) + ".jpg");
-        EXPECT_EQ(ui.pictures[mainwin::图片框1].bytes(), contentOf(current));
+        EXPECT_EQ(app.state.currentPictureBytes.bytes(), contentOf(current));
         EXPECT_EQ(app.state.currentPicturePath, current);
-        EXPECT_EQ(ui.pictures[mainwin::图片框2].bytes(), contentOf(next));
         EXPECT_EQ(app.state.nextPictureBytes.bytes(), contentOf(next));
         EXPECT_EQ(app.state.nextPicturePath, next);
         EXPECT_EQ(ui.timerPeriods[mainwin::时钟1], 6000);
     }
-    // Every file was read ahead, from the source click on, and none at a tick.
-    EXPECT_EQ(ui.readsAtNeed, std::vector<Text>{});
+}
+
+TEST_F(PicturesTest, TheBoxesShowThePicturesOfTheirFields)
+{
+    std::filesystem::create_directories(files.hostPath("D:\\jingx\\tp"));
+    for (int i = 1; i <= 3; ++i) {
+        const std::string number = std::to_string(i);
+        files.writeFile(Text("D:\\jingx\\tp\\p").append(number).append(".bmp"), fixture("w" + number + ".bmp"));
+    }
+    selectPackSource(app);
+    rotationTick(app);
+    EXPECT_TRUE(shows(mainwin::图片框1, fixture("w1.bmp")));
+    EXPECT_TRUE(shows(mainwin::图片框2, fixture("w2.bmp")));
+    rotationTick(app);
+    EXPECT_TRUE(shows(mainwin::图片框1, fixture("w2.bmp")));
+    EXPECT_TRUE(shows(mainwin::图片框2, fixture("w3.bmp")));
 }
 
 // A file written again or removed between the read ahead and the tick that shows it is read again
@@ -142,8 +155,9 @@ TEST_F(PicturesTest, AFileChangedSinceItWasReadAheadIsShownAsItIsAtTheTick)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         app.state.rotationCounter = 0;
-        ui.readsAtNeed.clear();
         usePictures(3);
+        catchUp();  // the helper has had its time before the tick
+        const int readBefore = programFiles.reads(first);
         if (c.nowHolds != first) {
             std::filesystem::remove(files.hostPath(first));
             if (c.nowHolds) {
@@ -157,9 +171,8 @@ TEST_F(PicturesTest, AFileChangedSinceItWasReadAheadIsShownAsItIsAtTheTick)
         rotationTick(app);
         const text::Bytes now = c.nowHolds ? contentOf(*c.nowHolds) : text::Bytes{};
         EXPECT_EQ(app.state.currentPictureBytes.bytes(), now);
-        EXPECT_EQ(ui.pictures[mainwin::图片框1].bytes(), now);
         EXPECT_EQ(app.state.currentPicturePath, first);
-        EXPECT_EQ(ui.readsAtNeed, c.nowHolds == first ? std::vector<Text>{} : std::vector<Text>{first});
+        EXPECT_EQ(programFiles.reads(first) - readBefore, c.nowHolds == first ? 0 : 1);
         EXPECT_EQ(ui.captions[mainwin::标签1], "3－1 p1.jpg");
     }
 }
@@ -215,7 +228,8 @@ TEST_F(PicturesTest, SteppingWrapsAtBothEnds)
         EXPECT_EQ(ui.captions[mainwin::标签1], s.status);
     }
     EXPECT_EQ(app.state.currentPicturePath, "D:\\jingx\\tp\\p1.jpg");
-    EXPECT_TRUE(ui.pictures.count(mainwin::图片框2) == 0);  // stepping leaves the upcoming box alone
+    catchUp();
+    EXPECT_EQ(ui.previews.count(mainwin::图片框2), 0u);  // stepping leaves the upcoming box alone
 
     app.state.manualIndexText.clear();
     stepDown(app);
@@ -244,49 +258,39 @@ TEST_F(PicturesTest, SteppingAnEmptyListShowsNothing)
     EXPECT_EQ(app.state.manualIndexText, "1");
     stepDown(app);
     EXPECT_EQ(app.state.manualIndexText, "0");
-    EXPECT_TRUE(ui.pictures.empty());
+    catchUp();
+    EXPECT_TRUE(ui.previews.empty());
+    EXPECT_EQ(app.state.currentPicturePath, "");
     EXPECT_EQ(ui.captions.count(mainwin::标签1), 0u);
 }
 
-// Whatever a box is given at a tick or a click was expected for it beforehand, so that its preview
-// could be made ahead; and nothing is expected that does not come.
-TEST_F(PicturesTest, ThePicturesExpectedAreTheOnesTheNextTickOrClickShows)
+// Whatever a tick or a manual step shows was read ahead of it, while the helper had time between
+// them: the window never waits for a file there.
+TEST_F(PicturesTest, EveryPictureATickOrAStepShowsWasReadAheadOfIt)
 {
-    using Expected = std::vector<std::pair<platform::ControlId, Text>>;
-    const auto shown = [&](const Expected& expected) {
-        for (const auto& [box, path] : expected) {
-            if (ui.pictures[box].bytes() != contentOf(path)) return false;
-        }
-        return true;
+    const auto path = [](int i) { return "D:\\jingx\\tp\\p" + intToText(i) + ".jpg"; };
+    // The reads of the pictures an operation shows, from just before it until they are shown.
+    const auto readsAtNeed = [&](void (*operation)(App&), bool withUpcoming) {
+        catchUp();
+        std::map<Text, int> before;
+        for (int i = 1; i <= 6; ++i) before[path(i)] = programFiles.reads(path(i));
+        operation(app);
+        catchUp();
+        int reads = programFiles.reads(app.state.currentPicturePath) - before[app.state.currentPicturePath];
+        if (withUpcoming) reads += programFiles.reads(app.state.nextPicturePath) - before[app.state.nextPicturePath];
+        return reads;
     };
     for (const int count : {1, 2, 3, 6}) {
         SCOPED_TRACE(testing::Message() << count << " pictures");
-        for (int i = 1; i <= 6; ++i)
-            std::filesystem::remove(files.hostPath("D:\\jingx\\tp\\p" + intToText(i) + ".jpg"));
+        for (int i = 1; i <= 6; ++i) std::filesystem::remove(files.hostPath(path(i)));
         usePictures(count);
         app.state.rotationCounter = 0;
-        ui.expectedPictures.clear();
-        rotationTick(app);
         for (int tick = 0; tick < 8; ++tick) {
-            const Expected expected = std::exchange(ui.expectedPictures, {});
-            ASSERT_FALSE(expected.empty());
-            ui.pictures.clear();
-            rotationTick(app);
-            EXPECT_TRUE(shown(expected)) << "tick " << tick;
-            EXPECT_EQ(expected.size(), ui.pictures.size()) << "tick " << tick;
+            EXPECT_EQ(readsAtNeed(rotationTick, count > 1), 0) << "tick " << tick;
         }
-
-        // Either neighbour of a manual position, from the switch to manual mode on.
-        ui.expectedPictures.clear();
         toggleManualMode(app);
         for (void (*step)(App&) : {stepUp, stepUp, stepDown, stepDown, stepDown, stepUp}) {
-            const Expected expected = std::exchange(ui.expectedPictures, {});
-            ui.pictures.clear();
-            step(app);
-            const Text& now = app.state.currentPicturePath;
-            EXPECT_TRUE(std::any_of(expected.begin(), expected.end(), [&](const auto& hint) {
-                return hint == std::make_pair(platform::ControlId{mainwin::图片框1}, now);
-            })) << now;
+            EXPECT_EQ(readsAtNeed(step, false), 0) << app.state.currentPicturePath;
         }
         toggleManualMode(app);
     }

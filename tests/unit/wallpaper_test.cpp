@@ -168,16 +168,16 @@ TEST_F(ApplyTest, TheChosenPictureIsCopiedConvertedAndHandedToTheDesktop)
 {
     AppState& state = app.state;
     state.currentPicturePath = "C:\\WINDOWS\\Web\\Wallpaper\\sea.jpg";
-    state.currentPictureBytes = text::SharedBytes(fixture("w4.jpg"));
+    state.currentPictureBytes = previews::SharedBytes(fixture("w4.jpg"));
     state.nextPicturePath = "C:\\WINDOWS\\Web\\Wallpaper\\hill.jpg";
-    state.nextPictureBytes = text::SharedBytes(fixture("w1.jpg"));
+    state.nextPictureBytes = previews::SharedBytes(fixture("w1.jpg"));
     doubleClick(mainwin::图片框1);
-    EXPECT_EQ(ui.pictures[mainwin::图片框3].bytes(), fixture("w4.jpg"));
+    EXPECT_TRUE(shows(mainwin::图片框3, fixture("w4.jpg")));
     EXPECT_TRUE(state.selectedPictureBytes.sameAs(state.currentPictureBytes));  // shared, not copied
 
     // The rotation moves on; the choice stays what it was.
     state.currentPicturePath = "C:\\WINDOWS\\Web\\Wallpaper\\other.jpg";
-    state.currentPictureBytes = text::SharedBytes(fixture("w2.jpg"));
+    state.currentPictureBytes = previews::SharedBytes(fixture("w2.jpg"));
     doubleClick(mainwin::图片框3);
     EXPECT_EQ(files.readFile("D:\\jingx\\tp\\sea.jpg"), fixture("w4.jpg"));
     EXPECT_EQ(pixelRows(files.readFile(bitmap)), pixelRows(fixture("w4.bmp")));
@@ -188,7 +188,7 @@ TEST_F(ApplyTest, TheChosenPictureIsCopiedConvertedAndHandedToTheDesktop)
     // The upcoming picture can be chosen too, and a second apply repeats everything.
     doubleClick(mainwin::图片框2);
     EXPECT_EQ(state.selectedPicturePath, "C:\\WINDOWS\\Web\\Wallpaper\\hill.jpg");
-    EXPECT_EQ(ui.pictures[mainwin::图片框3].bytes(), fixture("w1.jpg"));
+    EXPECT_TRUE(shows(mainwin::图片框3, fixture("w1.jpg")));
     doubleClick(mainwin::图片框3);
     doubleClick(mainwin::图片框3);
     EXPECT_EQ(pixelRows(files.readFile(bitmap)), pixelRows(fixture("w1.bmp")));
@@ -212,7 +212,7 @@ TEST_F(ApplyTest, TheNameIsWhatFollowsTheLastBackslashThatBeginsACharacter)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);
         app.state.selectedPicturePath = c.path;
-        app.state.selectedPictureBytes = text::SharedBytes(fixture("w1.jpg"));
+        app.state.selectedPictureBytes = previews::SharedBytes(fixture("w1.jpg"));
         applyWallpaper(app);
         EXPECT_EQ(files.readFile(c.copy), fixture("w1.jpg"));
     }
@@ -226,7 +226,7 @@ TEST_F(ApplyTest, WithoutAUsableChoiceTheOldBitmapIsHandedOverAgain)
     EXPECT_EQ(files.readFile(bitmap), old);
     // The bitmap itself, chosen from a scan of the pack folder, is not converted again.
     app.state.selectedPicturePath = "D:\\jingx\\tp\\ZMBJ.BMP";
-    app.state.selectedPictureBytes = text::SharedBytes(old);
+    app.state.selectedPictureBytes = previews::SharedBytes(old);
     doubleClick(mainwin::图片框3);
     EXPECT_EQ(files.readFile(bitmap), old);
     // A picture that could not be read, too large for the memory: its file stays whole, and so does
@@ -235,7 +235,7 @@ TEST_F(ApplyTest, WithoutAUsableChoiceTheOldBitmapIsHandedOverAgain)
     files.writeFile("D:\\jingx\\tp\\sea.jpg", fixture("w1.jpg"));
     for (const Text path : {"D:\\jingx\\tp\\big.jpg", "D:\\in\\sea.jpg"}) {
         app.state.selectedPicturePath = path;
-        app.state.selectedPictureBytes = text::SharedBytes();
+        app.state.selectedPictureBytes = previews::SharedBytes();
         doubleClick(mainwin::图片框3);
     }
     EXPECT_EQ(files.readFile("D:\\jingx\\tp\\big.jpg"), fixture("w3.jpg"));
@@ -243,14 +243,14 @@ TEST_F(ApplyTest, WithoutAUsableChoiceTheOldBitmapIsHandedOverAgain)
     EXPECT_EQ(files.readFile(bitmap), old);
     // A file that is no picture.
     app.state.selectedPicturePath = "D:\\in\\notes.jpg";
-    app.state.selectedPictureBytes = text::SharedBytes(Bytes{'t', 'x', 't'});
+    app.state.selectedPictureBytes = previews::SharedBytes(Bytes{'t', 'x', 't'});
     doubleClick(mainwin::图片框3);
     EXPECT_EQ(files.readFile(bitmap), old);
     EXPECT_EQ(files.readFile("D:\\jingx\\tp\\notes.jpg"), (Bytes{'t', 'x', 't'}));
 
     // No pack folder: no copy, nothing to convert, the desktop still gets the (missing) bitmap.
     files.deleteTree("D:\\jingx\\tp");
-    app.state.selectedPictureBytes = text::SharedBytes(fixture("w1.jpg"));
+    app.state.selectedPictureBytes = previews::SharedBytes(fixture("w1.jpg"));
     doubleClick(mainwin::图片框3);
     EXPECT_FALSE(files.exists("D:\\jingx\\tp"));
     ASSERT_EQ(desktop.calls.size(), 6u);
@@ -274,7 +274,7 @@ TEST_F(ApplyTest, APartFileLeftByAnApplyCutShortGoesWithTheNextApply)
         SCOPED_TRACE(c.what);
         files.writeFile(wallpaper::partFileOf(bitmap), Bytes(5000, 7));
         app.state.selectedPicturePath = c.path;
-        app.state.selectedPictureBytes = text::SharedBytes(c.bytes);
+        app.state.selectedPictureBytes = previews::SharedBytes(c.bytes);
         doubleClick(mainwin::图片框3);
         EXPECT_FALSE(files.exists(wallpaper::partFileOf(bitmap)));
     }
@@ -286,10 +286,10 @@ TEST_F(ApplyTest, ACopyThatCannotBeWrittenWholeLeavesTheOldOneAndNothingElse)
 {
     const Text copy = "D:\\jingx\\tp\\sea.jpg";
     FaultyFiles faulty(files);
-    state::App onFaulty = state::makeApp(ui, faulty, system, desktop, media, clock, claim, app.folders);
+    state::App onFaulty = appOver(ui, &faulty);
     app::initState(onFaulty);
     onFaulty.state.selectedPicturePath = copy;
-    onFaulty.state.selectedPictureBytes = text::SharedBytes(fixture("w1.jpg"));
+    onFaulty.state.selectedPictureBytes = previews::SharedBytes(fixture("w1.jpg"));
     const struct {
         const char* what;
         std::uint64_t room;
@@ -312,7 +312,7 @@ TEST_F(ApplyTest, ACopyThatCannotBeWrittenWholeLeavesTheOldOneAndNothingElse)
 TEST_F(ApplyTest, AnApplyThatRunsOutOfMemoryEndsThereAndTheNextOneWorks)
 {
     app.state.selectedPicturePath = "D:\\in\\sea.jpg";
-    app.state.selectedPictureBytes = text::SharedBytes(fixture("w4.jpg"));
+    app.state.selectedPictureBytes = previews::SharedBytes(fixture("w4.jpg"));
     desktop.outOfMemory = true;
     doubleClick(mainwin::图片框3);
     EXPECT_TRUE(desktop.calls.empty());

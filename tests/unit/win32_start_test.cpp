@@ -17,6 +17,7 @@
 #include "platform/win32/win32_window_runtime.h"
 #include "ui/designs.h"
 #include "ui/main_window.h"
+#include "wait.h"
 
 using app::runApplication;
 namespace mainwin = ui::mainwin;
@@ -85,16 +86,14 @@ TEST_F(Win32StartTest, AWindowThatCannotBeMadeIsNeitherAnnouncedNorTheEndOfTheLo
 TEST_F(Win32StartTest, AFailedStartKeepsTheErrorUpUntilClosedAndRunsNoShutdown)
 {
     makeFile("D:\\jingx\\yy\\MUSIC1.MID");  // what the shutdown handler would remove
-    // The user: waits for the message, leaves it a while, then closes it.
+    // The user: waits for the message, sees it stay, then closes it.
     std::atomic<bool> stayedUp = false;
     std::thread user([&] {
         HWND box = nullptr;
-        for (int tries = 0; tries < 500 && !box; ++tries) {
-            std::this_thread::sleep_for(20ms);
-            box = FindWindowA("#32770", "错误");
-        }
-        if (!box) return;
-        std::this_thread::sleep_for(500ms);
+        if (!waitFor("the error message", [&] { return (box = FindWindowA("#32770", "错误")) != nullptr; })) return;
+        // Twice round the message's own loop: a quit left in the queue would have ended it by then.
+        DWORD_PTR answer = 0;
+        for (int round = 0; round < 2; ++round) SendMessageTimeoutA(box, WM_NULL, 0, 0, SMTO_NORMAL, 20000, &answer);
         stayedUp = IsWindowVisible(box) != FALSE;
         PostMessageA(box, WM_COMMAND, IDOK, 0);
     });

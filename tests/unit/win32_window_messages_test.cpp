@@ -87,6 +87,9 @@ TEST_F(Win32WindowMessagesTest, AMoveToAnotherScaleTakesTheDesignsSizeThereAndTh
     EXPECT_EQ(place.left, platform::scaled(278, kNewDpi));
     EXPECT_EQ(place.top, platform::scaled(82, kNewDpi));
     EXPECT_EQ(place.right - place.left, platform::scaled(6, kNewDpi));
+    // The program hears of it, to have its previews made anew at the boxes' new sizes.
+    EXPECT_EQ(events.count(ui::MainWindow, platform::kWindowItself, platform::Event::Rescaled), 1);
+    EXPECT_GE(windows.pictureBoxSize(mainwin::图片框1).width, platform::scaled(182, kNewDpi) - 4);
 
     // A rectangle of the system's own making, as where the window is not asked first, is taken as
     // it comes too: a window that sized itself there could fall back across the monitors' edge.

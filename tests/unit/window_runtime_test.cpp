@@ -2,7 +2,6 @@
 // the real Win32 one, so the two cannot drift apart.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -10,11 +9,9 @@
 #include <optional>
 #include <thread>
 
-#include "codecs/picture_decoder.h"
 #include "contract_suite.h"
 #include "fakes/fake_window_runtime.h"
 #include "fakes/recorded_events.h"
-#include "picture_fixtures.h"
 #include "temp_folder.h"
 #include "ui/about_window.h"
 #include "ui/designs.h"
@@ -50,9 +47,11 @@ public:
     virtual Text startName() = 0;
 };
 
-// The colour in the middle of what a picture box shows: of the picture given to it, or of the box
+// The colour in the middle of what a picture box shows: of the preview given to it, or of the box
 // itself while it has none.
 using ShownColour = std::function<platform::Colour(platform::ControlId box)>;
+// Delivers now what other threads have posted to the runtime.
+using Deliver = std::function<void()>;
 
 // Where a window's outer top-left corner is on the screen, and the scale it is drawn at.
 struct ScreenPlace {
@@ -66,6 +65,7 @@ struct RuntimeUnderTest {
     std::unique_ptr<DialogUser> user;
     ShownColour shown;
     PlaceOf placeOf;
+    Deliver deliver;
 };
 
 class FakeDialogUser final : public DialogUser {
@@ -86,14 +86,16 @@ RuntimeUnderTest makeFake()
     auto runtime = std::make_unique<FakeWindowRuntime>();
     auto user = std::make_unique<FakeDialogUser>(*runtime);
     ShownColour shown = [fake = runtime.get()](platform::ControlId box) {
-        const codecs::Image middle = codecs::decodePreview(fake->pictures[box].bytes(), 1, 1);
-        if (middle.empty()) return platform::Colour{0};
-        return platform::rgb(middle.bgra[2], middle.bgra[1], middle.bgra[0]);
+        const text::Preview& preview = fake->previews[box];
+        if (!preview) return platform::Colour{0};
+        const auto middle = preview->bgra.begin() + (preview->height / 2 * preview->width + preview->width / 2) * 4;
+        return platform::rgb(middle[2], middle[1], middle[0]);
     };
     PlaceOf placeOf = [fake = runtime.get()](platform::WindowId window) {
         return ScreenPlace{fake->positions[window]};
     };
-    return {std::move(runtime), std::move(user), shown, placeOf};
+    Deliver deliver = [fake = runtime.get()] { fake->deliverPosted(); };
+    return {std::move(runtime), std::move(user), shown, placeOf, deliver};
 }
 
 #ifdef _WIN32
@@ -170,11 +172,16 @@ HWND controlOfThisThread(platform::ControlId id)
     return search.found;
 }
 
-// The box's own painting, drawn off the screen: on the screen the upcoming-picture box covers the
-// current one. What the window has been told meanwhile, such as a picture made, it hears first.
-platform::Colour win32Shown(platform::ControlId box)
+void win32Deliver()
 {
     for (MSG message; PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE);) DispatchMessageW(&message);
+}
+
+// The box's own painting, drawn off the screen: on the screen the upcoming-picture box covers the
+// current one.
+platform::Colour win32Shown(platform::ControlId box)
+{
+    win32Deliver();
     HWND control = controlOfThisThread(box);
     if (!control) return 0;
     RECT inner;
@@ -205,7 +212,8 @@ RuntimeUnderTest makeWin32()
     return {std::make_unique<win32::Win32WindowRuntime>(GetModuleHandleA(nullptr), ui::windowDesigns()),
             std::make_unique<Win32DialogUser>(),
             win32Shown,
-            win32PlaceOf};
+            win32PlaceOf,
+            win32Deliver};
 }
 #endif
 
@@ -343,41 +351,43 @@ TEST_P(WindowRuntimeTest, TheFileDialogStartsWithTheLastChosenName)
     close(ui::MainWindow);
 }
 
-// A box shows the bytes it was given last, whatever file was expected for it and whether or not a
-// preview of that file was made ahead in the meantime: at once, or as soon as its picture is made.
-TEST_P(WindowRuntimeTest, ABoxShowsTheLastBytesItWasGiven)
+// A box shows the preview it was given last, stretched when it was made for another size, and its
+// own colour once it is given none.
+TEST_P(WindowRuntimeTest, ABoxShowsThePreviewItWasGivenLast)
 {
-    using fixtures::Buffer;
-    const auto solid = [](char colour) {
-        return fixtures::makeBmp(
-            {.width = 4, .height = 4, .bitsPerPixel = 8, .palette = std::string(1, colour), .pixels = Buffer(16, 0)});
-    };
-    TempFolder folder;
-    const Text redFile = (folder.path() / "red.bmp").string();
-    const Buffer red = solid('R'), blue = solid('B'), green = solid('G');
-    std::ofstream(redFile, std::ios::binary)
-        .write(reinterpret_cast<const char*>(red.data()), static_cast<std::streamsize>(red.size()));
     ASSERT_TRUE(runtime->loadWindow(ui::MainWindow));
-    const platform::Colour empty = subject.shown(mainwin::图片框1);
-    const auto showsSoon = [&](platform::Colour colour) {
-        for (int wait = 0; wait < 1000 && subject.shown(mainwin::图片框1) != colour; ++wait) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        return subject.shown(mainwin::图片框1) == colour;
+    const platform::Size inner = runtime->pictureBoxSize(mainwin::图片框1);
+    EXPECT_EQ(inner.width, 182);  // inside its frame
+    EXPECT_EQ(inner.height, 110);
+    const auto solid = [](platform::Size size, std::uint8_t b, std::uint8_t g, std::uint8_t r) {
+        text::Pixels pixels{size.width, size.height, {}};
+        for (int i = 0; i < size.width * size.height; ++i) pixels.bgra.insert(pixels.bgra.end(), {b, g, r, 255});
+        return std::make_shared<const text::Pixels>(std::move(pixels));
     };
+    const platform::Colour empty = subject.shown(mainwin::图片框1);
 
-    runtime->expectPicture(mainwin::图片框1, redFile);
-    runtime->expectPicture(mainwin::图片框2, (folder.path() / "missing.bmp").string());
-    runtime->expectPicture(mainwin::标签1, redFile);              // no picture box
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));  // time to make the red preview
+    runtime->setPreview(mainwin::图片框1, solid(inner, 255, 0, 0));
+    EXPECT_EQ(subject.shown(mainwin::图片框1), platform::rgb(0, 0, 255));
+    runtime->setPreview(mainwin::图片框1, solid({20, 10}, 0, 0, 255));
+    EXPECT_EQ(subject.shown(mainwin::图片框1), platform::rgb(255, 0, 0));
+    runtime->setPreview(mainwin::图片框1, nullptr);
     EXPECT_EQ(subject.shown(mainwin::图片框1), empty);
-    runtime->setPicture(mainwin::图片框1, text::SharedBytes(green));
-    runtime->setPicture(mainwin::图片框1, text::SharedBytes(blue));
-    EXPECT_TRUE(showsSoon(platform::rgb(0, 0, 255)));
-    runtime->setPicture(mainwin::图片框1, text::SharedBytes(red));
-    EXPECT_TRUE(showsSoon(platform::rgb(255, 0, 0)));
-    runtime->setPicture(mainwin::图片框1, text::SharedBytes());
-    EXPECT_EQ(subject.shown(mainwin::图片框1), empty);
+    close(ui::MainWindow);
+}
+
+// Posted from another thread, an event reaches the window's handlers from the loop, and only while
+// the window is open.
+TEST_P(WindowRuntimeTest, APostFromAnotherThreadArrivesThroughTheLoop)
+{
+    ASSERT_TRUE(runtime->loadWindow(ui::MainWindow));
+    std::thread([&] { runtime->post(ui::MainWindow, Event::PreviewsMade); }).join();
+    EXPECT_EQ(events.count(ui::MainWindow, kWindowItself, Event::PreviewsMade), 0);  // not inside the poster
+    subject.deliver();
+    EXPECT_EQ(events.count(ui::MainWindow, kWindowItself, Event::PreviewsMade), 1);
+
+    runtime->post(ui::AboutWindow, Event::PreviewsMade);  // not open
+    subject.deliver();
+    EXPECT_EQ(events.count(ui::AboutWindow, kWindowItself, Event::PreviewsMade), 0);
     close(ui::MainWindow);
 }
 

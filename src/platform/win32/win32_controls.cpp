@@ -140,10 +140,29 @@ void paintPictureBox(HWND hwnd, HDC dc)
         fillBackground(dc, area, state->design->background);
         return;
     }
-    const codecs::Image& picture = *state->picture;
+    const text::Pixels& picture = *state->picture;
     const BITMAPINFO info = bgraBitmapInfo(picture.width, picture.height);
-    // The preview was made at this size when it was set, so painting is a plain copy: the slide
-    // repaints a strip of a box on every tick.
+    if (picture.width != area.right || picture.height != area.bottom) {
+        // The box has just changed its size with the window's scale, and its preview at the new
+        // size is on its way: a quick stretch of the old one stands in for it till then.
+        SetStretchBltMode(dc, COLORONCOLOR);
+        StretchDIBits(dc,
+                      0,
+                      0,
+                      area.right,
+                      area.bottom,
+                      0,
+                      0,
+                      picture.width,
+                      picture.height,
+                      picture.bgra.data(),
+                      &info,
+                      DIB_RGB_COLORS,
+                      SRCCOPY);
+        return;
+    }
+    // The preview was made at this size, so painting is a plain copy: the slide repaints a strip
+    // of a box on every tick.
     SetDIBitsToDevice(dc,
                       0,
                       0,
@@ -262,44 +281,6 @@ void showNewPicture(HWND pictureBox)
     // The box clips its children, so its new picture does not reach the labels on it, which
     // show the old one beneath their text until they are drawn again.
     RedrawWindow(pictureBox, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
-}
-
-codecs::Preview rescaledPreview(const codecs::Image& picture, int width, int height)
-{
-    auto made = std::make_shared<codecs::Image>();
-    if (picture.empty() || width <= 0 || height <= 0) return made;
-    const BITMAPINFO to = bgraBitmapInfo(width, height);
-    const BITMAPINFO from = bgraBitmapInfo(picture.width, picture.height);
-    void* bits = nullptr;
-    HDC dc = CreateCompatibleDC(nullptr);
-    HBITMAP bitmap = CreateDIBSection(dc, &to, DIB_RGB_COLORS, &bits, nullptr, 0);
-    if (bitmap) {
-        HGDIOBJ old = SelectObject(dc, bitmap);
-        SetStretchBltMode(dc, HALFTONE);
-        SetBrushOrgEx(dc, 0, 0, nullptr);
-        StretchDIBits(dc,
-                      0,
-                      0,
-                      width,
-                      height,
-                      0,
-                      0,
-                      picture.width,
-                      picture.height,
-                      picture.bgra.data(),
-                      &from,
-                      DIB_RGB_COLORS,
-                      SRCCOPY);
-        GdiFlush();
-        const auto* begin = static_cast<const std::uint8_t*>(bits);
-        made->width = width;
-        made->height = height;
-        made->bgra.assign(begin, begin + static_cast<std::size_t>(width) * height * 4);
-        SelectObject(dc, old);
-        DeleteObject(bitmap);
-    }
-    DeleteDC(dc);
-    return made;
 }
 
 void fillBackground(HDC dc, const RECT& area, platform::Colour colour)

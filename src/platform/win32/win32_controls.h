@@ -4,8 +4,8 @@
 
 #include <windows.h>
 
-#include "codecs/preview_preparer.h"
 #include "platform/window_design.h"
+#include "text/pixels.h"
 #include "text/text.h"
 
 namespace win32 {
@@ -24,7 +24,7 @@ struct ControlState {
     int left = 0;  // in design pixels: the program moves some controls sideways
     platform::Colour textColour = 0;
     int timerPeriod = 0;
-    codecs::Preview picture;  // what a picture box shows, made at the size of its inner area
+    text::Preview picture;    // what a picture box shows, made at the size of its inner area
     Text lastChosenFile;      // where a file dialog starts the next time
 };
 
@@ -43,8 +43,6 @@ void drawWithoutVisualStyle(HWND control);
 
 // A new picture in a box: painted, and the transparent labels that lie on it drawn again on top.
 void showNewPicture(HWND pictureBox);
-// The same picture made again at another size, as a halftone stretch of what the box showed.
-codecs::Preview rescaledPreview(const codecs::Image& picture, int width, int height);
 
 COLORREF colourRef(platform::Colour colour);
 void fillBackground(HDC dc, const RECT& area, platform::Colour colour);

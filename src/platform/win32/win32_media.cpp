@@ -3,7 +3,6 @@
 #include <string>
 
 #include "platform/win32/wide_text.h"
-#include "platform/win32/win32_system.h"
 #include "platform/win32/win32_system_libraries.h"
 
 namespace win32 {
@@ -38,11 +37,6 @@ Text Win32Media::shortPathName(const Text& path)
     const DWORD length = GetShortPathNameW(wide(path).c_str(), buffer.data(), kBufferLength);
     if (length == 0 || length >= kBufferLength) return {};
     return gbk(buffer.substr(0, length));
-}
-
-Text Win32Media::tempFolder()
-{
-    return userTempFolder();
 }
 
 }  // namespace win32

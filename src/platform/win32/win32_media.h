@@ -15,7 +15,6 @@ public:
     std::uint32_t sendCommand(const Text& command) override;
     Text queryCommand(const Text& command) override;
     Text shortPathName(const Text& path) override;
-    Text tempFolder() override;
 };
 
 }  // namespace win32

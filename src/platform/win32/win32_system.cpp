@@ -34,8 +34,11 @@ Text Win32System::localAppDataFolder()
 
 Text Win32System::tempFolder()
 {
-    Text folder = userTempFolder();
-    if (!folder.empty() && folder.back() == '\\') folder.pop_back();
+    wchar_t path[MAX_PATH + 1];
+    const DWORD length = GetTempPathW(MAX_PATH + 1, path);
+    if (length == 0 || length > MAX_PATH) return {};
+    Text folder = gbk(std::wstring_view(path, length));
+    if (folder.back() == '\\') folder.pop_back();
     return folder;
 }
 
@@ -44,14 +47,6 @@ std::uint32_t Win32System::sessionId()
     DWORD session = 0;
     ProcessIdToSessionId(GetCurrentProcessId(), &session);
     return session;
-}
-
-Text userTempFolder()
-{
-    wchar_t folder[MAX_PATH + 1];
-    const DWORD length = GetTempPathW(MAX_PATH + 1, folder);
-    if (length == 0 || length > MAX_PATH) return {};
-    return gbk(std::wstring_view(folder, length));
 }
 
 }  // namespace win32

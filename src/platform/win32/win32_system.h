@@ -15,8 +15,4 @@ public:
     std::uint32_t sessionId() override;
 };
 
-// The user's temporary folder as the system names it, usually with a trailing backslash; empty
-// when the system cannot say.
-Text userTempFolder();
-
 }  // namespace win32

@@ -1,3 +1,10 @@
+// Where to change what:
+// - a kind of control: createControl (its window class and styles), and for the program's own
+//   classes their painting and mouse messages in win32_controls.cpp;
+// - a message a window answers: handleWindowMessage, which turns each into a program event through
+//   report(); keys go through handleKey, before the message is dispatched;
+// - a window: its design in ui/ (a new one is listed in ui::windowDesigns()); loadWindow makes any
+//   design, placed and scaled by the arithmetic of window_geometry.h and win32_dpi.h.
 #include "platform/win32/win32_window_runtime.h"
 
 #include <commctrl.h>
@@ -9,7 +16,6 @@
 #include "platform/win32/wide_text.h"
 #include "platform/win32/win32_dpi.h"
 #include "platform/win32/win32_file_dialogs.h"
-#include "platform/win32/win32_files.h"
 
 namespace win32 {
 
@@ -23,8 +29,8 @@ namespace {
 
 // Closing is posted, so a handler that asks for it finishes before the window goes.
 constexpr UINT kDeferredClose = WM_APP + 1;
-// Posted by the helper thread: a preview a box waits for may be made.
-constexpr UINT kPreviewMade = WM_APP + 2;
+// An event posted from any thread, in wParam.
+constexpr UINT kPostedEvent = WM_APP + 2;
 // Sent by Windows 10 1703 and later; older headers lack it.
 constexpr UINT kGetDpiScaledSize = 0x02E4;
 
@@ -38,20 +44,6 @@ constexpr int kTinyButtonHeight = 10;
 bool modifierDown(int key)
 {
     return (GetKeyState(key) & 0x8000) != 0;
-}
-
-// The preparer's reads, on its helper thread: each opens, reads and closes its file and shares
-// nothing. The helper gives way to the window thread whenever both could run; Wine keeps every
-// thread at one priority, Windows does not.
-text::Bytes readAheadOfNeed(const Text& path)
-{
-    SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_BELOW_NORMAL);
-    return Win32Files().readFile(path);
-}
-
-std::optional<platform::FileStamp> stampOf(const Text& path)
-{
-    return Win32Files().stamp(path);
 }
 
 struct ScreenPlace {
@@ -68,10 +60,7 @@ ScreenPlace screenPlace(const ControlState& state, int dpi)
 }  // namespace
 
 Win32WindowRuntime::Win32WindowRuntime(HINSTANCE instance, std::span<const platform::WindowDesign* const> designs)
-    : instance_(instance), windows_(designs.size()),
-      preparer_(readAheadOfNeed, stampOf, [this] {
-          if (HWND to = previewsMadeTo_.load()) PostMessageW(to, kPreviewMade, 0, 0);
-      })
+    : instance_(instance), windows_(designs.size())
 {
     for (std::size_t i = 0; i < designs.size(); ++i) {
         windows_[i].design = designs[i];
@@ -185,11 +174,6 @@ void Win32WindowRuntime::layOutControls(Window& window)
         state.font = fontFor(state.design->font, window.dpi);
         SendMessageW(state.hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(state.font), FALSE);
         placeControl(window, state);
-        if (state.picture && !state.picture->empty()) {
-            RECT inner;
-            GetClientRect(state.hwnd, &inner);
-            state.picture = rescaledPreview(*state.picture, inner.right, inner.bottom);
-        }
     }
     if (tip_ && GetWindow(tip_, GW_OWNER) == window.hwnd) {
         SendMessageW(tip_, WM_SETFONT, reinterpret_cast<WPARAM>(fontFor({}, window.dpi)), FALSE);
@@ -432,34 +416,25 @@ bool Win32WindowRuntime::isVisible(platform::ControlId control)
     return hwnd && (GetWindowLongPtrW(hwnd, GWL_STYLE) & WS_VISIBLE);
 }
 
-void Win32WindowRuntime::setPicture(platform::ControlId pictureBox, const SharedBytes& pictureFile)
+void Win32WindowRuntime::setPreview(platform::ControlId pictureBox, const text::Preview& preview)
 {
     ControlState* state = controlState(pictureBox);
     if (!state || !state->hwnd) return;
-    previewsMadeTo_ = windowOf(state->window).hwnd;
-    RECT inner;
-    GetClientRect(state->hwnd, &inner);
-    if (auto shown = boxes_.give(pictureBox, pictureFile, inner.right, inner.bottom)) showPicture(*state, *shown);
+    state->picture = preview;
+    showNewPicture(state->hwnd);
 }
 
-void Win32WindowRuntime::showPicture(ControlState& state, codecs::Preview picture)
+platform::Size Win32WindowRuntime::pictureBoxSize(platform::ControlId pictureBox)
 {
-    state.picture = std::move(picture);
-    showNewPicture(state.hwnd);
+    HWND hwnd = controlWindow(pictureBox);
+    RECT inner{};
+    if (hwnd) GetClientRect(hwnd, &inner);
+    return {inner.right, inner.bottom};
 }
 
-void Win32WindowRuntime::expectPicture(platform::ControlId pictureBox, const Text& path)
+void Win32WindowRuntime::post(WindowId id, Event event)
 {
-    const ControlState* state = controlState(pictureBox);
-    if (!state || !state->hwnd) return;
-    RECT inner;
-    GetClientRect(state->hwnd, &inner);
-    preparer_.expect(path, inner.right, inner.bottom);
-}
-
-SharedBytes Win32WindowRuntime::readPicture(const Text& path, const std::optional<platform::FileStamp>& now)
-{
-    return preparer_.contentsOf(path, now);
+    if (HWND to = windowOf(id).postTo.load()) PostMessageW(to, kPostedEvent, static_cast<WPARAM>(event), 0);
 }
 
 std::optional<Text> Win32WindowRuntime::chooseFile(platform::ControlId dialog,
@@ -548,6 +523,7 @@ LRESULT CALLBACK Win32WindowRuntime::windowProc(HWND hwnd, UINT message, WPARAM 
     if (message == WM_NCCREATE) {
         auto* window = static_cast<Window*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
         window->hwnd = hwnd;
+        window->postTo = hwnd;
         window->frameFollowsMonitor = scaleFrameWithMonitor(hwnd);
         SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(window));
     }
@@ -602,15 +578,14 @@ LRESULT Win32WindowRuntime::handleWindowMessage(Window& window, UINT message, WP
                      suggested.bottom - suggested.top,
                      SWP_NOZORDER | SWP_NOACTIVATE);
         layOutControls(window);
+        report(id, platform::kWindowItself, Event::Rescaled);
         return 0;
     }
     case kDeferredClose:
         DestroyWindow(hwnd);
         return 0;
-    case kPreviewMade:
-        for (const auto& [box, picture] : boxes_.arrived()) {
-            if (ControlState* state = controlState(box); state && state->hwnd) showPicture(*state, picture);
-        }
+    case kPostedEvent:
+        if (window.loaded) report(id, platform::kWindowItself, static_cast<Event>(wParam));
         return 0;
     case WM_ENDSESSION:
         // At sign-out, shutdown or a restart Windows ends the process once its windows have
@@ -624,8 +599,7 @@ LRESULT Win32WindowRuntime::handleWindowMessage(Window& window, UINT message, WP
         return 0;
     case WM_NCDESTROY: {
         if (tip_ && GetWindow(tip_, GW_OWNER) == hwnd) tip_ = nullptr;
-        HWND going = hwnd;
-        previewsMadeTo_.compare_exchange_strong(going, nullptr);
+        window.postTo = nullptr;
         window.hwnd = nullptr;
         window.loaded = false;
         window.controls.clear();

@@ -13,14 +13,11 @@
 #include <tuple>
 #include <vector>
 
-#include "codecs/picture_boxes.h"
-#include "codecs/preview_preparer.h"
 #include "platform/win32/win32_controls.h"
 #include "platform/window_runtime.h"
 
 namespace win32 {
 
-using text::SharedBytes;
 using text::Text;
 using text::TextList;
 
@@ -50,9 +47,9 @@ public:
     void setTimerPeriod(platform::ControlId timer, int milliseconds) override;
     int timerPeriod(platform::ControlId timer) override;
     bool isVisible(platform::ControlId control) override;
-    void setPicture(platform::ControlId pictureBox, const SharedBytes& pictureFile) override;
-    void expectPicture(platform::ControlId pictureBox, const Text& path) override;
-    SharedBytes readPicture(const Text& path, const std::optional<platform::FileStamp>& now) override;
+    void setPreview(platform::ControlId pictureBox, const text::Preview& preview) override;
+    platform::Size pictureBoxSize(platform::ControlId pictureBox) override;
+    void post(platform::WindowId window, platform::Event event) override;
     std::optional<Text> chooseFile(platform::ControlId dialog, const platform::FileDialogSettings& settings) override;
     TextList chooseFiles(platform::WindowId owner, const platform::FileDialogSettings& settings) override;
     void setTabPage(platform::ControlId tabControl, int index) override;
@@ -73,6 +70,7 @@ private:
         int dpi = platform::kDesignDpi;     // the scale of the monitor it is on
         bool frameFollowsMonitor = false;   // whether the system scales its frame with that monitor
         bool loaded = false;                // made whole and announced with its Created event
+        std::atomic<HWND> postTo = nullptr; // hwnd, for other threads to post to while it is there
         std::deque<ControlState> controls;  // stable addresses: windows point at their state
     };
 
@@ -89,7 +87,6 @@ private:
     // Fonts, places and pictures of the window's controls at its monitor's scale.
     void layOutControls(Window& window);
     void showTabPage(Window& window, platform::ControlId tabControl, int page);
-    void showPicture(ControlState& state, codecs::Preview picture);
     bool handleKey(const MSG& message);
 
     Window& windowOf(platform::WindowId id);
@@ -105,10 +102,6 @@ private:
     HWND hiddenOwner_ = nullptr;                                // owns windows that stay out of the taskbar
     HWND tip_ = nullptr;
     int openWindows_ = 0;
-    // Where the helper thread says a preview is made: the window of the boxes, while it is there.
-    std::atomic<HWND> previewsMadeTo_ = nullptr;
-    codecs::PreviewPreparer preparer_;
-    codecs::PictureBoxes boxes_{preparer_};
 };
 
 }  // namespace win32

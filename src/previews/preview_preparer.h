@@ -11,68 +11,81 @@
 #include <condition_variable>
 #include <deque>
 #include <functional>
-#include <memory>
 #include <mutex>
 #include <optional>
 #include <thread>
 
-#include "codecs/picture_decoder.h"
 #include "platform/files.h"
-#include "text/shared_bytes.h"
+#include "platform/window_geometry.h"
+#include "previews/shared_bytes.h"
+#include "text/pixels.h"
 
-namespace codecs {
+namespace previews {
 
 using platform::FileStamp;
-using text::Bytes;
-using text::SharedBytes;
+using platform::Size;
+using text::Preview;
 using text::Text;
 
-using Preview = std::shared_ptr<const Image>;
+// Where the helper's work is done: on a thread of its own as it comes, or on the thread that says
+// when, one step at a time, so that what is handed over where can be followed without a clock.
+enum class Pace {
+    OwnThread,
+    WhenTold,
+};
 
-class PreviewPreparer {
+class PreviewPreparer final : private Fetcher {
 public:
-    // Both run on the helper thread, beside whatever the window thread does, and must be safe
-    // there: the whole file, empty on any failure; its stamp, nothing when it is not there.
-    using FileReader = std::function<Bytes(const Text& path)>;
-    using FileStamper = std::function<std::optional<FileStamp>(const Text& path)>;
-    // Called on the helper thread each time it has made a preview: one asked for may be there.
+    // Called each time the helper has made a preview, on the thread that made it: one asked for
+    // may be there.
     using MadeSignal = std::function<void()>;
 
-    PreviewPreparer(FileReader read, FileStamper stamp, MadeSignal made);
+    // The files are read and stamped from the helper's thread, beside whatever the window thread
+    // does with them.
+    PreviewPreparer(platform::Files& files, MadeSignal made, Pace pace);
     // Finishes the work in hand, if any, and drops the rest; bytes still to come arrive empty. No
     // thread outlives the preparer.
     ~PreviewPreparer();
     PreviewPreparer(const PreviewPreparer&) = delete;
     PreviewPreparer& operator=(const PreviewPreparer&) = delete;
 
-    // The file will probably be shown at width x height soon. A guess already waiting, in hand or
-    // made is not repeated. The newest guess is made first, and the oldest gives way when too many
-    // wait: the newest say best what comes next.
-    void expect(const Text& path, int width, int height);
+    // The file will probably be shown at this size soon. A guess already waiting, in hand or made
+    // is not repeated. The newest guess is made first, and the oldest gives way when too many wait:
+    // the newest say best what comes next.
+    void expect(const Text& path, Size size);
     // The whole contents of the file as it is now: those read ahead when the file still has the
     // stamp it had then (`now`), else those the helper reads next. Handed over at once, read or
     // still on their way.
     SharedBytes contentsOf(const Text& path, const std::optional<FileStamp>& now);
-    // The preview of these very bytes at width x height when it is made; otherwise null, and the
-    // helper makes it before any guess and signals when it is there.
-    Preview previewOf(const SharedBytes& file, int width, int height);
+    // The preview of these very bytes at this size when it is made; otherwise null, and the helper
+    // makes it before any guess and signals when it is there.
+    Preview previewOf(const SharedBytes& file, Size size);
+    // With Pace::WhenTold: does all the work asked for and every guess, now, on this thread. Looking
+    // into bytes still on their way does the same.
+    void catchUp();
 
 private:
     struct Job {
         Text path;  // read into `file` unless it has arrived
         SharedBytes file;
-        int width = 0;  // no preview at 0: the bytes alone are wanted
-        int height = 0;
+        Size size;  // no preview at 0 x 0: the bytes alone are wanted
         std::optional<FileStamp> stamp;  // the file's as the helper read it
         Preview made;
     };
 
+    void waitBegins() override;
+    void waitEnds() override {}
+    // The helper's own thread, for as long as the preparer lives.
     void work();
-    static bool same(const Job& job, const Text& path, int width, int height);
+    // Takes the next job and does it; the lock is held before and after, not while it works.
+    void doNext(std::unique_lock<std::mutex>& lock);
+    bool hasWork() const { return !needed_.empty() || !guesses_.empty(); }
+    SharedBytes toArrive() { return SharedBytes::toArrive(this); }
+    static bool same(const Job& job, const Text& path, Size size);
 
-    const FileReader read_;
-    const FileStamper stamp_;
+    platform::Files& files_;
     const MadeSignal signal_;
+    const Pace pace_;
     mutable std::mutex mutex_;
     std::condition_variable wake_;
     std::deque<Job> needed_;   // oldest first, each done in turn
@@ -83,4 +96,4 @@ private:
     std::thread helper_;  // last, so that it starts with everything above in place
 };
 
-}  // namespace codecs
+}  // namespace previews

@@ -10,7 +10,20 @@
 
 #include "text/text.h"
 
-namespace text {
+namespace previews {
+
+using text::Bytes;
+
+// Whoever fetches bytes that are still on their way, told when somebody is about to wait for them:
+// a helper that runs at a low priority must not be left there while the window thread waits.
+class Fetcher {
+public:
+    virtual void waitBegins() = 0;
+    virtual void waitEnds() = 0;
+
+protected:
+    ~Fetcher() = default;
+};
 
 class SharedBytes {
 public:
@@ -20,8 +33,14 @@ public:
         slot_->bytes = std::move(bytes);
         slot_->arrived = true;
     }
-    // Bytes that arrive later, by arrive() on this or any copy.
-    static SharedBytes toArrive() { return SharedBytes(std::make_shared<Slot>()); }
+    // Bytes that arrive later, by arrive() on this or any copy. The fetcher outlives every wait:
+    // it makes them arrive, empty if need be, before it goes.
+    static SharedBytes toArrive(Fetcher* fetcher = nullptr)
+    {
+        SharedBytes bytes(std::make_shared<Slot>());
+        bytes.slot_->fetcher = fetcher;
+        return bytes;
+    }
 
     // Once only, on the thread that fetched them.
     void arrive(Bytes bytes) const
@@ -41,9 +60,12 @@ public:
     // Waits for them when they are still on their way.
     const Bytes& bytes() const
     {
-        std::unique_lock lock(slot_->mutex);
-        slot_->wake.wait(lock, [this] { return slot_->arrived; });
-        return slot_->bytes;
+        if (!arrived() && slot_->fetcher) {
+            slot_->fetcher->waitBegins();
+            wait();
+            slot_->fetcher->waitEnds();
+        }
+        return wait();
     }
     bool empty() const { return bytes().empty(); }
     // Whether both hold the very same bytes, not merely equal ones; this never waits.
@@ -55,10 +77,18 @@ private:
         std::condition_variable wake;
         bool arrived = false;
         Bytes bytes;
+        Fetcher* fetcher = nullptr;
     };
     explicit SharedBytes(std::shared_ptr<Slot> slot) : slot_(std::move(slot)) {}
+
+    const Bytes& wait() const
+    {
+        std::unique_lock lock(slot_->mutex);
+        slot_->wake.wait(lock, [this] { return slot_->arrived; });
+        return slot_->bytes;
+    }
 
     std::shared_ptr<Slot> slot_;
 };
 
-}  // namespace text
+}  // namespace previews

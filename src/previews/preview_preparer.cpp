@@ -1,0 +1,189 @@
+#include "previews/preview_preparer.h"
+
+#include <algorithm>
+
+#include "codecs/picture_decoder.h"
+
+namespace previews {
+
+namespace {
+
+// The rotation guesses two previews a tick and manual stepping the two neighbours of a position:
+// a few of each cover what comes next.
+constexpr std::size_t kMostGuesses = 4;
+// What is done is kept for the rotation's next step and for a double-click: the pictures the two
+// boxes show, the two coming next, and the chosen one at its own size. Each keeps its file's bytes.
+constexpr std::size_t kMostDone = 6;
+
+Preview madeFrom(const Bytes& file, Size size)
+{
+    codecs::Image image = codecs::decodePreview(file, size.width, size.height);
+    return std::make_shared<const text::Pixels>(text::Pixels{image.width, image.height, std::move(image.bgra)});
+}
+
+}  // namespace
+
+PreviewPreparer::PreviewPreparer(platform::Files& files, MadeSignal made, Pace pace)
+    : files_(files), signal_(std::move(made)), pace_(pace)
+{
+    if (pace_ == Pace::OwnThread) helper_ = std::thread([this] { work(); });
+}
+
+PreviewPreparer::~PreviewPreparer()
+{
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+        // Nobody is left to look into them but a field on its way out.
+        for (const std::deque<Job>* dropped : {&needed_, &guesses_}) {
+            for (const Job& job : *dropped) {
+                if (!job.file.arrived()) job.file.arrive({});
+            }
+        }
+        needed_.clear();
+        guesses_.clear();
+    }
+    wake_.notify_all();
+    if (helper_.joinable()) helper_.join();
+}
+
+bool PreviewPreparer::same(const Job& job, const Text& path, Size size)
+{
+    return job.path == path && job.size == size;
+}
+
+void PreviewPreparer::expect(const Text& path, Size size)
+{
+    {
+        std::lock_guard lock(mutex_);
+        // One done may be of a file that has changed since: the helper looks, and reads it only then.
+        const auto asked = [&](const Job& job) { return same(job, path, size); };
+        if ((inHand_ && asked(*inHand_)) || std::any_of(needed_.begin(), needed_.end(), asked) ||
+            std::any_of(guesses_.begin(), guesses_.end(), asked)) {
+            return;
+        }
+        guesses_.push_back(Job{path, toArrive(), size, std::nullopt, nullptr});
+        if (guesses_.size() > kMostGuesses) guesses_.pop_front();
+    }
+    wake_.notify_one();
+}
+
+SharedBytes PreviewPreparer::contentsOf(const Text& path, const std::optional<FileStamp>& now)
+{
+    SharedBytes handed;
+    {
+        std::lock_guard lock(mutex_);
+        // A read the helper has begun or finished counts while the file is as it was then.
+        const auto readAsNow = [&](const Job& job) { return job.path == path && job.stamp && job.stamp == now; };
+        if (inHand_ && readAsNow(*inHand_)) return inHand_->file;
+        const auto found = std::find_if(done_.begin(), done_.end(), readAsNow);
+        if (found != done_.end()) return found->file;
+        // A guess not begun yet is read now, as it is, before any other guess.
+        const auto guessed = std::find_if(guesses_.rbegin(), guesses_.rend(), [&](const Job& job) {
+            return job.path == path;
+        });
+        if (guessed != guesses_.rend()) {
+            needed_.push_back(std::move(*guessed));
+            guesses_.erase(std::next(guessed).base());
+        } else {
+            needed_.push_back(Job{path, toArrive(), {}, std::nullopt, nullptr});
+        }
+        handed = needed_.back().file;
+    }
+    wake_.notify_one();
+    return handed;
+}
+
+Preview PreviewPreparer::previewOf(const SharedBytes& file, Size size)
+{
+    {
+        std::lock_guard lock(mutex_);
+        const auto ofFile = [&](const Job& job) {
+            return job.file.sameAs(file) && job.size == size;
+        };
+        const auto found = std::find_if(done_.begin(), done_.end(), ofFile);
+        if (found != done_.end() && found->made) return found->made;
+        // In hand or waiting, it comes with the signal; a guess of it becomes work to do.
+        if (inHand_ && ofFile(*inHand_)) return nullptr;
+        if (std::any_of(needed_.begin(), needed_.end(), ofFile)) return nullptr;
+        const auto guessed = std::find_if(guesses_.begin(), guesses_.end(), ofFile);
+        if (guessed != guesses_.end()) {
+            needed_.push_back(std::move(*guessed));
+            guesses_.erase(guessed);
+        } else {
+            // Its bytes have arrived, or are read by work that comes before this.
+            needed_.push_back(Job{Text(), file, size, std::nullopt, nullptr});
+        }
+    }
+    wake_.notify_one();
+    return nullptr;
+}
+
+void PreviewPreparer::catchUp()
+{
+    std::unique_lock lock(mutex_);
+    // A wait inside the work itself, were there one, finds the work in hand and leaves it there.
+    if (pace_ != Pace::WhenTold || inHand_) return;
+    while (hasWork()) doNext(lock);
+}
+
+void PreviewPreparer::waitBegins()
+{
+    if (pace_ == Pace::WhenTold) catchUp();
+}
+
+void PreviewPreparer::work()
+{
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        wake_.wait(lock, [this] { return stopping_ || hasWork(); });
+        if (stopping_) return;
+        doNext(lock);
+    }
+}
+
+void PreviewPreparer::doNext(std::unique_lock<std::mutex>& lock)
+{
+    const bool guess = needed_.empty();
+    if (guess) {
+        inHand_ = std::move(guesses_.back());
+        guesses_.pop_back();
+    } else {
+        inHand_ = std::move(needed_.front());
+        needed_.pop_front();
+    }
+    Job job = *inHand_;
+    lock.unlock();
+    if (!job.file.arrived()) {
+        // The stamp first: a file changed while it is read then shows as changed.
+        job.stamp = files_.stamp(job.path);
+        lock.lock();
+        inHand_->stamp = job.stamp;
+        // A guess at a file read before and unchanged since needs no read: nobody holds its bytes
+        // yet, so those read then serve, and so does their preview when it was made at this size.
+        const auto earlier = std::find_if(done_.begin(), done_.end(), [&](const Job& done) {
+            return guess && done.path == job.path && done.stamp && done.stamp == job.stamp;
+        });
+        if (earlier != done_.end()) {
+            inHand_->file = job.file = earlier->file;
+            if (earlier->size == job.size) job.made = earlier->made;
+        }
+        lock.unlock();
+        if (!job.file.arrived()) job.file.arrive(files_.readFile(job.path));
+    }
+    if (!job.made && job.size.width > 0 && job.size.height > 0) job.made = madeFrom(job.file.bytes(), job.size);
+    lock.lock();
+    inHand_.reset();
+    const bool made = job.made != nullptr;
+    // The newest of the same bytes at the same size stands for both.
+    std::erase_if(done_, [&](const Job& done) { return done.file.sameAs(job.file) && done.size == job.size; });
+    done_.push_front(std::move(job));
+    if (done_.size() > kMostDone) done_.pop_back();
+    if (made) {
+        lock.unlock();
+        signal_();
+        lock.lock();
+    }
+}
+
+}  // namespace previews

@@ -1,0 +1,183 @@
+#include <gtest/gtest.h>
+
+#include <condition_variable>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+
+#include "codecs/picture_decoder.h"
+#include "fakes/fake_window_runtime.h"
+#include "fakes/faulty_files.h"
+#include "fixtures.h"
+#include "platform/posix/posix_files.h"
+#include "previews/previews.h"
+#include "temp_folder.h"
+#include "ui/main_window.h"
+#include "wait.h"
+
+using text::Bytes;
+using text::Text;
+
+namespace {
+
+using platform::Size;
+using previews::Pace;
+using previews::PreviewPreparer;
+using previews::Previews;
+using previews::SharedBytes;
+namespace mainwin = ui::mainwin;
+
+constexpr Size kBox{186, 114};
+
+// Files on a test drive, read through faults the test sets, and a count of the previews made.
+class PreviewsTest : public ::testing::Test {
+protected:
+    TempFolder drive;
+    posix::PosixFiles disk{drive.path()};
+    FaultyFiles files{disk};
+    std::mutex mutex;
+    int made = 0;
+
+    PreviewsTest() { std::filesystem::create_directories(disk.hostPath("D:\\")); }
+
+    void write(const Text& path, const Bytes& bytes, int second = 0)
+    {
+        std::ofstream(disk.hostPath(path), std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        // A time of its own for each writing, as a rewrite has outside a test's quick succession.
+        disk.setModifiedTime(path, {2001, 2, 3, 4, 5, second});
+    }
+    int madeSoFar()
+    {
+        std::lock_guard lock(mutex);
+        return made;
+    }
+    PreviewPreparer::MadeSignal counter()
+    {
+        return [this] {
+            std::lock_guard lock(mutex);
+            ++made;
+        };
+    }
+};
+
+TEST_F(PreviewsTest, BytesReadAheadAreHandedOverOnlyWhileTheFileIsTheOneRead)
+{
+    const Bytes picture = fixture("w1.bmp");
+    Bytes longer = picture;
+    longer.push_back(0);
+    Bytes changed = picture;
+    changed.back() ^= 0xFF;  // one colour byte of the last pixel
+    const struct {
+        const char* name;
+        std::optional<Bytes> nowHolds;  // nothing: the file has gone
+        int nowWritten;
+        bool handedOver;
+    } cases[] = {
+        {"as it was", picture, 1, true},
+        {"another size", longer, 1, false},
+        {"written again since, same size", changed, 2, false},
+        {"gone", std::nullopt, 1, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Text path = Text("D:\\") + c.name + ".bmp";
+        write(path, picture, 1);
+        made = 0;
+        PreviewPreparer preparer(files, counter(), Pace::OwnThread);
+        preparer.expect(path, kBox);
+        ASSERT_TRUE(waitFor("the preview made ahead", [&] { return madeSoFar() == 1; }));
+        if (c.nowHolds) {
+            write(path, *c.nowHolds, c.nowWritten);
+        } else {
+            std::filesystem::remove(disk.hostPath(path));
+        }
+
+        const SharedBytes handed = preparer.contentsOf(path, disk.stamp(path));
+        EXPECT_EQ(handed.bytes(), c.nowHolds.value_or(Bytes{}));
+        EXPECT_EQ(files.reads(path), c.handedOver ? 1 : 2);
+        // The preview made ahead is there only for the bytes it was made from.
+        EXPECT_EQ(preparer.previewOf(handed, kBox) != nullptr, c.handedOver);
+    }
+}
+
+// A box given several pictures before any is made shows only the newest, once it is made; a file
+// that holds no picture, or none at all, shows as the empty box.
+TEST_F(PreviewsTest, ABoxShowsOnlyTheNewestPictureItWasGivenAndOnlyOnceItIsMade)
+{
+    FakeWindowRuntime ui;
+    ui.loadWindow(ui::MainWindow);
+    for (int i = 1; i <= 3; ++i) write("D:\\" + std::to_string(i) + ".bmp", fixture("w" + std::to_string(i) + ".bmp"));
+    write("D:\\not-a-picture.bmp", Bytes{'t', 'x', 't'});
+    Previews previews(ui, files, counter(), Pace::WhenTold);
+
+    const SharedBytes older = previews.contentsOf("D:\\1.bmp");
+    const SharedBytes newer = previews.contentsOf("D:\\2.bmp");
+    previews.show(mainwin::图片框1, older);
+    previews.show(mainwin::图片框1, newer);
+    previews.show(mainwin::图片框2, previews.contentsOf("D:\\not-a-picture.bmp"));
+    previews.show(mainwin::图片框3, previews.contentsOf("D:\\gone.bmp"));
+    EXPECT_TRUE(ui.previews.empty());  // each box keeps what it shows while its preview is made
+
+    previews.catchUp();
+    EXPECT_GT(madeSoFar(), 0);
+    previews.showMade();
+    ASSERT_TRUE(ui.previews[mainwin::图片框1]);
+    EXPECT_EQ(ui.previews[mainwin::图片框1]->bgra, codecs::decodePreview(fixture("w2.bmp"), 182, 110).bgra);
+    EXPECT_EQ(ui.previews.count(mainwin::图片框2), 1u);
+    EXPECT_EQ(ui.previews[mainwin::图片框2], nullptr);
+    EXPECT_EQ(ui.previews.count(mainwin::图片框3), 1u);
+    EXPECT_EQ(ui.previews[mainwin::图片框3], nullptr);
+
+    // The same bytes given again show at once, and nothing shown changes after.
+    const text::Preview shown = ui.previews[mainwin::图片框1];
+    ui.previews.clear();
+    previews.show(mainwin::图片框1, newer);
+    EXPECT_EQ(ui.previews[mainwin::图片框1], shown);
+    ui.previews.clear();
+    previews.catchUp();
+    previews.showMade();
+    EXPECT_TRUE(ui.previews.empty());
+}
+
+// Looking into bytes on their way waits for them, and on a helper told when to work, has it work.
+TEST_F(PreviewsTest, BytesLookedIntoArriveWhateverThePace)
+{
+    write("D:\\a.bmp", fixture("w1.bmp"));
+    for (const Pace pace : {Pace::OwnThread, Pace::WhenTold}) {
+        PreviewPreparer preparer(files, counter(), pace);
+        EXPECT_EQ(preparer.contentsOf("D:\\a.bmp", std::nullopt).bytes(), fixture("w1.bmp"));
+    }
+}
+
+TEST_F(PreviewsTest, GoingAwayFinishesTheWorkInHandAndDropsTheRest)
+{
+    for (const char* path : {"D:\\1.bmp", "D:\\2.bmp", "D:\\3.bmp"}) write(path, fixture("w1.bmp"));
+    // The first read is held until the preparer is on its way out.
+    std::mutex gate;
+    std::condition_variable opened;
+    bool open = false;
+    files.beforeRead = [&](const Text&) {
+        std::unique_lock lock(gate);
+        opened.wait(lock, [&] { return open; });
+    };
+    auto preparer = std::make_unique<PreviewPreparer>(files, counter(), Pace::OwnThread);
+    const SharedBytes first = preparer->contentsOf("D:\\1.bmp", std::nullopt);
+    ASSERT_TRUE(waitFor("the first read", [&] { return files.reads("D:\\1.bmp") == 1; }));
+    const SharedBytes dropped = preparer->contentsOf("D:\\2.bmp", std::nullopt);
+    preparer->expect("D:\\3.bmp", kBox);
+
+    std::thread goingAway([&] { preparer.reset(); });
+    EXPECT_TRUE(waitFor("the rest dropped", [&] { return dropped.arrived(); }));
+    {
+        std::lock_guard lock(gate);
+        open = true;
+    }
+    opened.notify_all();
+    goingAway.join();
+    EXPECT_EQ(first.bytes(), fixture("w1.bmp"));
+    EXPECT_TRUE(dropped.bytes().empty());  // arrives empty rather than never
+    EXPECT_EQ(files.reads("D:\\2.bmp") + files.reads("D:\\3.bmp"), 0);
+}
+
+}  // namespace
