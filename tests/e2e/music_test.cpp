@@ -170,6 +170,7 @@ TEST(SlideMainPath, TheUpcomingPictureSlidesAndOneStopsAndResumesIt)
 {
     // Pictures for the rotation, whose steps show that time goes by in the program.
     clearProgramFolders();
+    makeFolders(kWallpapers);
     for (const char* name : {"1.bmp", "2.bmp", "3.bmp"}) writeBitmap(kWallpapers + "\\" + name, RGB(0, 0, 255));
     Program program;
     HWND upcoming = program.control(mainwin::图片框2);
