@@ -1,0 +1,199 @@
+#!/usr/bin/env python3
+"""Makes the release twice and checks what a Windows user downloads.
+
+    tests/release/check_release.py
+
+Both archives must open and hold exactly the program, the guide and the notices, under names
+Windows shows right; the program must be the one the build made, for the right processor; both
+texts must be what Notepad reads on any Windows 7; the guide must name every button of the main
+window as the program captions it (or, without a caption, by its hover tip); the notices must name
+every library the linker really put into the program, with the version built and a license text;
+SHA256SUMS must hold the archives' sums; and a second release must give the same bytes.
+"""
+import hashlib
+import re
+import shlex
+import subprocess
+import sys
+import tempfile
+import time
+import zipfile
+from pathlib import Path
+
+ROOT = Path(__file__).resolve().parents[2]
+BUILDS = {"x64": ("windows", 0x8664), "x86": ("windows-x86", 0x14C)}
+GUIDE = "使用说明.txt"
+NOTICES = "THIRD-PARTY-NOTICES.txt"
+NAMES = ["jingx.exe", GUIDE, NOTICES]
+BOM = b"\xef\xbb\xbf"
+UTF8_NAME_FLAG = 0x800
+SECTION_RULE = "=" * 78
+
+failures = []
+
+
+def check(condition, what):
+    if not condition:
+        failures.append(what)
+    return condition
+
+
+def release():
+    subprocess.run([str(ROOT / "scripts/release")], check=True)
+    return {path.name: path.read_bytes() for path in sorted((ROOT / "dist").iterdir())}
+
+
+def cache_value(preset, name):
+    text = (ROOT / "build" / preset / "CMakeCache.txt").read_text()
+    return re.search(rf"^{name}:\w+=(.*)$", text, re.M).group(1)
+
+
+def pe_machine(exe):
+    pe = int.from_bytes(exe[0x3C:0x40], "little")
+    return int.from_bytes(exe[pe + 4 : pe + 6], "little") if exe[pe : pe + 4] == b"PE\0\0" else None
+
+
+def windows_text(label, data):
+    """The text, lines ended by LF, of a file Notepad on Windows 7 reads right; else None."""
+    if not check(data.startswith(BOM), f"{label}: no UTF-8 byte-order mark"):
+        return None
+    try:
+        text = data[len(BOM) :].decode("utf-8")
+    except UnicodeDecodeError as error:
+        check(False, f"{label}: not UTF-8 ({error})")
+        return None
+    check("\ufeff" not in text, f"{label}: a byte-order mark inside the text")
+    check(re.search(r"(?<!\r)\n", text) is None, f"{label}: a line ended by LF alone")
+    return text.replace("\r\n", "\n")
+
+
+def main_window_buttons():
+    """Each button of the main window's design with its caption, or its hover tip if it has none."""
+    design = (ROOT / "src/ui/main_window.cpp").read_text()
+    wiring = (ROOT / "src/app/wiring.cpp").read_text()
+    tips = dict(re.findall(r'showHoverTip\(app\.ui, mainwin::(\w+), "([^"]*)"\)', wiring))
+    buttons = {}
+    for name, row in re.findall(r"\{\.id = (\w+),(.*?)\},\n", design, re.S):
+        if re.search(r"\.kind = ControlKind::(Default)?Button\b", row):
+            caption = re.search(r'\.text = "([^"]*)"', row)
+            buttons[name] = caption.group(1) if caption else tips.get(name)
+    title = re.search(r'\.title = "([^"]*)"', design).group(1)
+    return buttons, tips, title
+
+
+def check_guide(label, text):
+    buttons, tips, title = main_window_buttons()
+    check(buttons, "src/ui/main_window.cpp: no buttons found in the design; has its layout changed?")
+    for name, shown in buttons.items():
+        if check(shown, f"{name} has neither a caption nor a hover tip to name it by"):
+            check(f"“{shown}”" in text, f"{label}: does not name {name} as “{shown}”")
+    for name, tip in tips.items():
+        check(f"“{tip}”" in text, f"{label}: does not give the hover tip of {name}, “{tip}”")
+    check(f"“{title}”" in text, f"{label}: does not give the window's title “{title}”")
+
+
+def linked_files(preset):
+    """Every file the linker takes code from into jingx.exe: objects, and archives a member came from."""
+    build = ROOT / "build" / preset
+    command = subprocess.run(
+        ["ninja", "-C", str(build), "-t", "commands", "bin/jingx.exe"], check=True, capture_output=True, text=True
+    ).stdout.strip().splitlines()[-1]
+    link = re.search(r"(?:^|&& )(\S+g\+\+\S* .*?) && :", command).group(1)
+    with tempfile.TemporaryDirectory() as scratch:
+        # The same link into a scratch folder, with a map of what it took from where.
+        words = [word for word in shlex.split(link) if not word.startswith("-Wl,--out-implib,")]
+        words[words.index("-o") + 1] = f"{scratch}/jingx.exe"
+        subprocess.run(words + [f"-Wl,-Map={scratch}/map"], cwd=build, check=True)
+        map_text = Path(f"{scratch}/map").read_text()
+    members = re.findall(r"^(\S+\.a)\([^)]*\)$", map_text, re.M)
+    objects = re.findall(r"^LOAD (\S+\.o)$", map_text, re.M)
+    return {(build / path).resolve() for path in members + objects}
+
+
+def source_package(path):
+    owner = subprocess.run(["dpkg", "-S", str(path)], check=True, capture_output=True, text=True).stdout
+    package = owner.split(":")[0]
+    return subprocess.run(
+        ["dpkg-query", "-W", "-f=${source:Package} ${source:Version}", package],
+        check=True, capture_output=True, text=True,
+    ).stdout
+
+
+def check_notices(label, text, preset):
+    sections = text.split(SECTION_RULE)[1:]
+    check(sections, f"{label}: no sections")
+    check("based in part on the work of the Independent JPEG Group" in text, f"{label}: lacks the IJG sentence")
+    for section in sections:
+        name = section.strip().splitlines()[0]
+        licence = section.split("\n----- ", 1)[1:] or [""]
+        check(
+            len(licence[0].splitlines()) > 5 and re.search(r"copyright|permission", licence[0], re.I),
+            f"{label}: {name} has no license text",
+        )
+    origins = re.findall(r"^From: (.*)$", text, re.M)
+    deps = (ROOT / "build/deps" / preset).resolve()
+    built = dict(re.findall(r"^([\w.+-]+)=(.*)$", (deps / "versions.txt").read_text(), re.M))
+    for path in sorted(linked_files(preset)):
+        if path.is_relative_to(ROOT / "build" / preset):
+            continue  # the program's own code
+        if path.is_relative_to(deps):
+            section = next((s for s in sections if re.search(rf"^Linked: .*\b{re.escape(path.name)}\b", s, re.M)), None)
+            if check(section, f"{label}: no section for {path.name}, which the program links"):
+                origin = re.search(r"^From: .*Debian source package (\S+) (\S+)$", section, re.M)
+                check(
+                    origin and built.get(origin.group(1)) == origin.group(2),
+                    f"{label}: the section for {path.name} does not name the version built, {built}",
+                )
+        else:
+            package = source_package(path)
+            check(
+                any(re.search(rf"source package {re.escape(package)}(,|$)", origin) for origin in origins),
+                f"{label}: {path} comes from the Debian source package {package}, which no section names",
+            )
+
+
+def main():
+    first = release()
+    second = release()
+    for name in sorted(first.keys() | second.keys()):
+        check(first.get(name) == second.get(name), f"dist/{name} differs between two releases of one commit")
+
+    version = cache_value("windows", "CMAKE_PROJECT_VERSION")
+    epoch = int(subprocess.run(["git", "log", "-1", "--format=%ct"], cwd=ROOT, check=True,
+                               capture_output=True, text=True).stdout)
+    archives = {name: f"jingx-{version}-windows-{name}.zip" for name in BUILDS}
+    check(sorted(first) == sorted([*archives.values(), "SHA256SUMS"]), f"dist holds {sorted(first)}")
+    sums = {f"{hashlib.sha256(first.get(zip_name, b'')).hexdigest()}  {zip_name}" for zip_name in archives.values()}
+    check(set(first.get("SHA256SUMS", b"").decode().splitlines()) == sums, "SHA256SUMS does not hold the archives' sums")
+
+    stamp = time.gmtime(epoch)[:6]
+    for name, (preset, machine) in BUILDS.items():
+        label = archives[name]
+        with zipfile.ZipFile(ROOT / "dist" / label) as archive:
+            check(archive.testzip() is None, f"{label}: a damaged entry")
+            entries = archive.infolist()
+            check([entry.filename for entry in entries] == NAMES, f"{label}: holds {archive.namelist()}")
+            for entry in entries:
+                check(entry.date_time == stamp, f"{label}: {entry.filename} is not dated with the commit")
+                if not entry.filename.isascii():
+                    check(entry.flag_bits & UTF8_NAME_FLAG, f"{label}: {entry.filename} without the UTF-8 flag")
+            files = {entry.filename: archive.read(entry) for entry in entries}
+        exe = files.get("jingx.exe", b"")
+        check(exe == (ROOT / "build" / preset / "bin/jingx.exe").read_bytes(), f"{label}: jingx.exe is not the build's")
+        check(pe_machine(exe) == machine, f"{label}: jingx.exe is not for {name}")
+        guide = windows_text(f"{label}: {GUIDE}", files.get(GUIDE, b""))
+        if guide is not None:
+            check(f"景匣 {version}" in guide, f"{label}: {GUIDE} does not name version {version}")
+            check_guide(f"{label}: {GUIDE}", guide)
+        notices = windows_text(f"{label}: {NOTICES}", files.get(NOTICES, b""))
+        if notices is not None:
+            check_notices(f"{label}: {NOTICES}", notices, preset)
+
+    for failure in failures:
+        print(f"FAILED: {failure}", file=sys.stderr)
+    print(f"release check: {'failed' if failures else 'passed'}")
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
