@@ -4,13 +4,15 @@
     tests/release/check_release.py
 
 Both archives must open and hold exactly the program, the guide and the notices, under names
-Windows shows right; the program must be the one the build made, for the right processor; both
-texts must be what Notepad reads on any Windows 7; the guide must name every button of the main
-window as the program captions it (or, without a caption, by its hover tip); the notices must name
-every library the linker really put into the program, with the version built and a license text;
-SHA256SUMS must hold the archives' sums; and a second release must give the same bytes.
+Windows shows right, dated with the commit; the program must be the one the build made, for the
+right processor; both texts must be what Notepad reads right on any Windows 7; the guide must name
+every button of the main window as the program captions it (or, without a caption, by its hover
+tip); the notices must name everything the linker really put into the program, with the version
+built and a license text; SHA256SUMS must hold the archives' sums; and a second release of the same
+commit must give the same bytes.
 """
 import hashlib
+import os
 import re
 import shlex
 import subprocess
@@ -21,6 +23,7 @@ import zipfile
 from pathlib import Path
 
 ROOT = Path(__file__).resolve().parents[2]
+# Each build as Windows users know it, its preset, and the processor its program is for.
 BUILDS = {"x64": ("windows", 0x8664), "x86": ("windows-x86", 0x14C)}
 GUIDE = "使用说明.txt"
 NOTICES = "THIRD-PARTY-NOTICES.txt"
@@ -38,14 +41,13 @@ def check(condition, what):
     return condition
 
 
+def output(*command):
+    return subprocess.run(command, cwd=ROOT, check=True, capture_output=True, text=True).stdout
+
+
 def release():
     subprocess.run([str(ROOT / "scripts/release")], check=True)
     return {path.name: path.read_bytes() for path in sorted((ROOT / "dist").iterdir())}
-
-
-def cache_value(preset, name):
-    text = (ROOT / "build" / preset / "CMakeCache.txt").read_text()
-    return re.search(rf"^{name}:\w+=(.*)$", text, re.M).group(1)
 
 
 def pe_machine(exe):
@@ -81,7 +83,8 @@ def main_window_buttons():
     return buttons, tips, title
 
 
-def check_guide(label, text):
+def check_guide(label, text, version):
+    check(f"景匣 {version}" in text, f"{label}: does not name version {version}")
     buttons, tips, title = main_window_buttons()
     check(buttons, "src/ui/main_window.cpp: no buttons found in the design; has its layout changed?")
     for name, shown in buttons.items():
@@ -95,10 +98,8 @@ def check_guide(label, text):
 def linked_files(preset):
     """Every file the linker takes code from into jingx.exe: objects, and archives a member came from."""
     build = ROOT / "build" / preset
-    command = subprocess.run(
-        ["ninja", "-C", str(build), "-t", "commands", "bin/jingx.exe"], check=True, capture_output=True, text=True
-    ).stdout.strip().splitlines()[-1]
-    link = re.search(r"(?:^|&& )(\S+g\+\+\S* .*?) && :", command).group(1)
+    commands = output("ninja", "-C", str(build), "-t", "commands", "bin/jingx.exe")
+    link = re.search(r"(?:^|&& )(\S+g\+\+\S* .*?) && :", commands.strip().splitlines()[-1]).group(1)
     with tempfile.TemporaryDirectory() as scratch:
         # The same link into a scratch folder, with a map of what it took from where.
         words = [word for word in shlex.split(link) if not word.startswith("-Wl,--out-implib,")]
@@ -111,24 +112,19 @@ def linked_files(preset):
 
 
 def source_package(path):
-    owner = subprocess.run(["dpkg", "-S", str(path)], check=True, capture_output=True, text=True).stdout
-    package = owner.split(":")[0]
-    return subprocess.run(
-        ["dpkg-query", "-W", "-f=${source:Package} ${source:Version}", package],
-        check=True, capture_output=True, text=True,
-    ).stdout
+    package = output("dpkg", "-S", str(path)).split(":")[0]
+    return output("dpkg-query", "-W", "-f=${source:Package} ${source:Version}", package)
 
 
 def check_notices(label, text, preset):
-    sections = text.split(SECTION_RULE)[1:]
+    sections = text.split(f"\n{SECTION_RULE}\n")[1:]
     check(sections, f"{label}: no sections")
     check("based in part on the work of the Independent JPEG Group" in text, f"{label}: lacks the IJG sentence")
     for section in sections:
-        name = section.strip().splitlines()[0]
-        licence = section.split("\n----- ", 1)[1:] or [""]
+        texts = section.split("\n----- ", 1)[1:] or [""]
         check(
-            len(licence[0].splitlines()) > 5 and re.search(r"copyright|permission", licence[0], re.I),
-            f"{label}: {name} has no license text",
+            len(texts[0].splitlines()) > 5 and re.search(r"copyright|permission", texts[0], re.I),
+            f"{label}: {section.splitlines()[0]} has no license text",
         )
     origins = re.findall(r"^From: (.*)$", text, re.M)
     deps = (ROOT / "build/deps" / preset).resolve()
@@ -137,12 +133,13 @@ def check_notices(label, text, preset):
         if path.is_relative_to(ROOT / "build" / preset):
             continue  # the program's own code
         if path.is_relative_to(deps):
-            section = next((s for s in sections if re.search(rf"^Linked: .*\b{re.escape(path.name)}\b", s, re.M)), None)
+            linked_as = re.compile(rf"^Linked: .*\b{re.escape(path.name)}\b", re.M)
+            section = next((section for section in sections if linked_as.search(section)), None)
             if check(section, f"{label}: no section for {path.name}, which the program links"):
                 origin = re.search(r"^From: .*Debian source package (\S+) (\S+)$", section, re.M)
                 check(
                     origin and built.get(origin.group(1)) == origin.group(2),
-                    f"{label}: the section for {path.name} does not name the version built, {built}",
+                    f"{label}: the section for {path.name} does not name the version {deps} was built from",
                 )
         else:
             package = source_package(path)
@@ -152,42 +149,42 @@ def check_notices(label, text, preset):
             )
 
 
+def check_archive(label, preset, machine, version, epoch):
+    with zipfile.ZipFile(ROOT / "dist" / label) as archive:
+        check(archive.testzip() is None, f"{label}: a damaged entry")
+        entries = archive.infolist()
+        check([entry.filename for entry in entries] == NAMES, f"{label}: holds {archive.namelist()}")
+        for entry in entries:
+            check(entry.date_time == time.gmtime(epoch)[:6], f"{label}: {entry.filename} not dated with the commit")
+            if not entry.filename.isascii():
+                check(entry.flag_bits & UTF8_NAME_FLAG, f"{label}: {entry.filename} without the UTF-8 flag")
+        files = {entry.filename: archive.read(entry) for entry in entries}
+    exe = files.get("jingx.exe", b"")
+    check(exe == (ROOT / "build" / preset / "bin/jingx.exe").read_bytes(), f"{label}: not the build's jingx.exe")
+    check(pe_machine(exe) == machine, f"{label}: jingx.exe is for another processor")
+    guide = windows_text(f"{label}: {GUIDE}", files.get(GUIDE, b""))
+    if guide is not None:
+        check_guide(f"{label}: {GUIDE}", guide, version)
+    notices = windows_text(f"{label}: {NOTICES}", files.get(NOTICES, b""))
+    if notices is not None:
+        check_notices(f"{label}: {NOTICES}", notices, preset)
+
+
 def main():
     first = release()
     second = release()
     for name in sorted(first.keys() | second.keys()):
         check(first.get(name) == second.get(name), f"dist/{name} differs between two releases of one commit")
 
-    version = cache_value("windows", "CMAKE_PROJECT_VERSION")
-    epoch = int(subprocess.run(["git", "log", "-1", "--format=%ct"], cwd=ROOT, check=True,
-                               capture_output=True, text=True).stdout)
+    cache = (ROOT / "build/windows/CMakeCache.txt").read_text()
+    version = re.search(r"^CMAKE_PROJECT_VERSION:\w+=(.*)$", cache, re.M).group(1)
+    epoch = int(os.environ.get("SOURCE_DATE_EPOCH") or output("git", "log", "-1", "--format=%ct"))
     archives = {name: f"jingx-{version}-windows-{name}.zip" for name in BUILDS}
     check(sorted(first) == sorted([*archives.values(), "SHA256SUMS"]), f"dist holds {sorted(first)}")
-    sums = {f"{hashlib.sha256(first.get(zip_name, b'')).hexdigest()}  {zip_name}" for zip_name in archives.values()}
-    check(set(first.get("SHA256SUMS", b"").decode().splitlines()) == sums, "SHA256SUMS does not hold the archives' sums")
-
-    stamp = time.gmtime(epoch)[:6]
+    sums = {f"{hashlib.sha256(first.get(archive, b'')).hexdigest()}  {archive}" for archive in archives.values()}
+    check(set(first.get("SHA256SUMS", b"").decode().splitlines()) == sums, "SHA256SUMS lacks the archives' sums")
     for name, (preset, machine) in BUILDS.items():
-        label = archives[name]
-        with zipfile.ZipFile(ROOT / "dist" / label) as archive:
-            check(archive.testzip() is None, f"{label}: a damaged entry")
-            entries = archive.infolist()
-            check([entry.filename for entry in entries] == NAMES, f"{label}: holds {archive.namelist()}")
-            for entry in entries:
-                check(entry.date_time == stamp, f"{label}: {entry.filename} is not dated with the commit")
-                if not entry.filename.isascii():
-                    check(entry.flag_bits & UTF8_NAME_FLAG, f"{label}: {entry.filename} without the UTF-8 flag")
-            files = {entry.filename: archive.read(entry) for entry in entries}
-        exe = files.get("jingx.exe", b"")
-        check(exe == (ROOT / "build" / preset / "bin/jingx.exe").read_bytes(), f"{label}: jingx.exe is not the build's")
-        check(pe_machine(exe) == machine, f"{label}: jingx.exe is not for {name}")
-        guide = windows_text(f"{label}: {GUIDE}", files.get(GUIDE, b""))
-        if guide is not None:
-            check(f"景匣 {version}" in guide, f"{label}: {GUIDE} does not name version {version}")
-            check_guide(f"{label}: {GUIDE}", guide)
-        notices = windows_text(f"{label}: {NOTICES}", files.get(NOTICES, b""))
-        if notices is not None:
-            check_notices(f"{label}: {NOTICES}", notices, preset)
+        check_archive(archives[name], preset, machine, version, epoch)
 
     for failure in failures:
         print(f"FAILED: {failure}", file=sys.stderr)
