@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <vector>
 
 #include "music/media_player.h"
 #include "packs/embedded_packs.h"
@@ -63,6 +64,27 @@ void stopAllMusic(App& app, bool piecePlays)
     app.ui.setCaption(mainwin::透明标签1, "");
 }
 
+// Each program that plays from the music folder holds a file of its session's in it; a program
+// killed lets go of it as it goes.
+Text inUseMark(App& app)
+{
+    return app.folders.music + "\\~playing-" + intToText(app.system.sessionId());
+}
+
+// Whether the program of another session plays from the music folder: its mark is held. A mark
+// nobody holds is what a power cut left, and goes with the look.
+bool anotherProgramPlaysFromTheFolder(App& app)
+{
+    const Text folder = app.folders.music + "\\";
+    std::vector<Text> marks;
+    auto listing = app.files.newListing();
+    for (Text name = listing->start(folder + "~playing-*", platform::ListMode::Files); !name.empty();
+         name = listing->next(platform::ListMode::Files)) {
+        marks.push_back(folder + name);
+    }
+    return std::any_of(marks.begin(), marks.end(), [&](const Text& mark) { return !app.files.hold(mark); });
+}
+
 void listPackPieces(App& app)
 {
     const Text folder = app.folders.music + "\\";
@@ -84,8 +106,11 @@ void musicLeftClick(App& app)
         return;
     }
     state.musicMode = kPackMusic;
-    if (!app.files.exists(app.folders.music))
-        packs::unpackPack(app, packs::musicPackBytes(), app.folders.music);
+    // A folder another program left partial, or emptied under this one, is made whole again.
+    if (!packs::packIsWhole(app, packs::musicPackBytes(), app.folders.music)) {
+        packs::restorePack(app, packs::musicPackBytes(), app.folders.music);
+    }
+    if (!state.musicFolderInUse) state.musicFolderInUse = app.files.hold(inUseMark(app));
     listPackPieces(app);
     // Without a piece there is nothing to carry on: retrying at every tick would only list the
     // folder and unpack again, 33 times a second.
@@ -129,7 +154,11 @@ void silenceMusic(App& app, bool piecePlays)
         app.state.player->stop();
         app.state.player->close();
     }
-    if (app.files.exists(app.folders.music)) app.files.deleteTree(app.folders.music);
+    app.state.musicFolderInUse.reset();
+    // The last program to stop playing from it removes it.
+    if (app.files.exists(app.folders.music) && !anotherProgramPlaysFromTheFolder(app)) {
+        app.files.deleteTree(app.folders.music);
+    }
 }
 
 std::int64_t pickTrack(App& app, std::int32_t& previousDraw)

@@ -150,6 +150,25 @@ int extractArchive(platform::Files& files, const Text& archiveFile, const Text& 
     return status == UNZ_END_OF_LIST_OF_FILE ? 1 : 0;
 }
 
+std::vector<ArchiveEntry> archiveEntries(std::span<const std::uint8_t> archive)
+{
+    std::vector<ArchiveEntry> entries;
+    codecs::MemoryReader memory(archive);
+    zlib_filefunc_def access{
+        openMemory, readMemory, writeNothing, tellMemory, seekMemory, closeMemory, noError, &memory};
+    unzFile zip = unzOpen2(nullptr, &access);
+    if (!zip) return entries;
+    for (int status = unzGoToFirstFile(zip); status == UNZ_OK; status = unzGoToNextFile(zip)) {
+        unz_file_info info;
+        Text name;
+        if (unzGetCurrentFileInfo(zip, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK || !entryName(zip, info, name))
+            break;
+        if (!name.empty() && name.back() != '\\') entries.push_back({name, info.uncompressed_size});
+    }
+    unzClose(zip);
+    return entries;
+}
+
 namespace {
 
 bool extractEntry(platform::Files& files, unzFile zip, const Text& target)

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <span>
+#include <vector>
 
 #include "platform/files.h"
 #include "text/text.h"
@@ -16,6 +17,15 @@ using text::Text;
 // written or would land outside the target (what was written before stays); -1 when the archive
 // file or the target is not named or the file does not exist.
 int extractArchive(platform::Files& files, const Text& archiveFile, const Text& targetFolder);
+
+struct ArchiveEntry {
+    Text name;  // below the target folder, with backslashes: "yy\\MUSIC1.MID"
+    std::uint64_t size = 0;
+};
+
+// The files of an archive in memory, each with its size once unpacked; folders are left out.
+// Empty when the bytes hold no ZIP archive.
+std::vector<ArchiveEntry> archiveEntries(std::span<const std::uint8_t> archive);
 
 // Creates every missing level of a folder path; false when a level cannot be made.
 bool createFolderLevels(platform::Files& files, const Text& folder);

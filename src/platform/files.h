@@ -39,6 +39,13 @@ public:
     virtual bool finish() = 0;
 };
 
+// A file a program holds for as long as it uses what the file stands for: the file is there while
+// it is held, and goes with the hold.
+class HeldFile {
+public:
+    virtual ~HeldFile() = default;  // lets go, and the file goes
+};
+
 // How an attempt to move a file or a folder into its place ended.
 enum class MoveResult {
     Moved,
@@ -75,6 +82,10 @@ public:
     virtual MoveResult moveFolder(const Text& from, const Text& to) = 0;
     // Removes what it can; a file in use stays with the folders above it.
     virtual bool deleteTree(const Text& path) = 0;
+    // Makes the file, or takes one that nobody holds, and holds it until the result goes or the
+    // program ends in any way, killed too; nobody else can hold it meanwhile. Nothing when another
+    // holds it, or it cannot be made.
+    virtual std::unique_ptr<HeldFile> hold(const Text& path) = 0;
 
     virtual bool isFolder(const Text& path) = 0;
     virtual bool createFolder(const Text& path) = 0;         // one level; true when it exists afterwards

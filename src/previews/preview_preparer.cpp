@@ -172,6 +172,9 @@ void PreviewPreparer::doNext(std::unique_lock<std::mutex>& lock)
         if (!job.file.arrived()) job.file.arrive(files_.readFile(job.path));
     }
     if (!job.made && job.size.width > 0 && job.size.height > 0) job.made = madeFrom(job.file.bytes(), job.size);
+    // A file there with something in it that gave no bytes was held by another program, or shut
+    // the user out, at that moment: the read is not handed out again, and the next wish reads anew.
+    if (job.stamp && job.stamp->size > 0 && job.file.empty()) job.path.clear();
     lock.lock();
     inHand_.reset();
     const bool made = job.made != nullptr;

@@ -55,7 +55,7 @@ public:
     void expect(const Text& path, Size size);
     // The whole contents of the file as it is now: those read ahead when the file still has the
     // stamp it had then (`now`), else those the helper reads next. Handed over at once, read or
-    // still on their way.
+    // still on their way. A read that failed is never handed over again.
     SharedBytes contentsOf(const Text& path, const std::optional<FileStamp>& now);
     // The preview of these very bytes at this size when it is made; otherwise null, and the helper
     // makes it before any guess and signals when it is there.

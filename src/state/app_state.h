@@ -68,6 +68,9 @@ struct AppState {
     // the music ends.
     std::set<Text> unopenedPieces;
     RandomDraw random;
+    // Held while the pack music plays from the music folder, for the programs of other users on
+    // the same PC, which use the same folder.
+    std::unique_ptr<platform::HeldFile> musicFolderInUse;
 };
 
 struct App {

@@ -8,11 +8,11 @@ bool writeToDisk(platform::Files& files, const text::Text& path, const text::Byt
     return out && out->writeAt(0, bytes) && out->finish();
 }
 
-bool moveWhenFree(platform::Clock& clock, const std::function<platform::MoveResult()>& move)
+bool moveWhenFree(platform::Clock& clock, const std::function<platform::MoveResult()>& move, int tries)
 {
     for (int tried = 1;; ++tried) {
         const platform::MoveResult result = move();
-        if (result != platform::MoveResult::Busy || tried == kMoveTries) return result == platform::MoveResult::Moved;
+        if (result != platform::MoveResult::Busy || tried >= tries) return result == platform::MoveResult::Moved;
         clock.pause(kMovePause);
     }
 }

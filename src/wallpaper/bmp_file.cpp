@@ -66,11 +66,10 @@ std::array<std::uint8_t, codecs::bmp::kPlainHeadersSize> bmpHeaders(int width, i
     return headers;  // no compression, no sizes or resolutions, no colour table: all 0
 }
 
-int convertPictureToBmp(platform::Files& files, platform::Clock& clock, const Text& source, const Text& target)
+int convertPictureToBmp(platform::Files& files, platform::Clock& clock, const Bytes& picture, const Text& target)
 {
-    if (source.empty() || target.empty() || !files.exists(source)) return 0;
-    const Bytes bytes = files.readFile(source);
-    const std::unique_ptr<codecs::PictureRows> rows = codecs::openPictureRows(bytes);
+    if (target.empty()) return 0;
+    const std::unique_ptr<codecs::PictureRows> rows = codecs::openPictureRows(picture);
     if (!rows || rows->width() <= 0 || rows->height() <= 0) return 0;
     if (kPlainHeadersSize + static_cast<std::uint64_t>(rows->height()) * bmpStride(rows->width()) > kLargestFile) return 0;
 

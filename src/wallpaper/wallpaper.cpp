@@ -26,13 +26,25 @@ void writeCopy(state::App& app, const Text& copy, const Bytes& bytes, const Text
     app.files.deleteFile(part);
 }
 
+// A picture that could not be read when it was shown (another program held it, or the user could
+// not read it then) is read again when it is wanted: the failure lasts no longer than its cause.
+bool rereadIfUnread(state::App& app, previews::SharedBytes& bytes, const Text& path)
+{
+    if (path.empty() || !bytes.arrived() || !bytes.empty()) return false;
+    bytes = app.previews->contentsOf(path);
+    return true;
+}
+
 }  // namespace
 
 void selectPicture(state::App& app, platform::ControlId previewBox)
 {
     state::AppState& state = app.state;
     const bool current = previewBox == mainwin::图片框1;
-    const previews::SharedBytes& bytes = current ? state.currentPictureBytes : state.nextPictureBytes;
+    previews::SharedBytes& bytes = current ? state.currentPictureBytes : state.nextPictureBytes;
+    if (rereadIfUnread(app, bytes, current ? state.currentPicturePath : state.nextPicturePath)) {
+        app.previews->show(previewBox, bytes);
+    }
     // The box shows exactly these bytes: every place that sets a preview keeps them alongside.
     // Nobody changes them, so the selection shares them rather than copies them.
     app.previews->show(mainwin::图片框3, bytes);
@@ -42,11 +54,12 @@ void selectPicture(state::App& app, platform::ControlId previewBox)
 
 void applyWallpaper(state::App& app)
 {
-    const state::AppState& state = app.state;
+    state::AppState& state = app.state;
     const Text& wallpaper = app.folders.wallpaperFile;
     const Text part = partFileOf(wallpaper);
     // An apply cut short, by a power cut or by Task Manager, leaves its part file behind.
     if (app.files.exists(part)) app.files.deleteFile(part);
+    rereadIfUnread(app, state.selectedPictureBytes, state.selectedPicturePath);
     // Nothing chosen yet, or a picture that could not be read (one too large for the memory of a
     // 32-bit process, say), leaves no bytes: nothing to copy or convert, and a copy of them would be
     // an empty file in the place of a whole one, for a picture of the pack folder in the place of
@@ -54,10 +67,16 @@ void applyWallpaper(state::App& app)
     if (!state.selectedPictureBytes.empty()) {
         const Text copy = app.folders.picturePack + "\\" + text::fileNameOf(state.selectedPicturePath);
         writeCopy(app, copy, state.selectedPictureBytes.bytes(), part);
-        // The bitmap chosen again from a scan of the pack folder is already the wallpaper.
-        if (!platform::sameName(copy, wallpaper)) convertPictureToBmp(app.files, app.clock, copy, wallpaper);
+        // The bitmap is made from the chosen bytes, not from the copy: one that could not be
+        // written leaves another file of that name there. The bitmap chosen again from a scan of
+        // the pack folder is already the wallpaper.
+        if (!platform::sameName(copy, wallpaper)) {
+            convertPictureToBmp(app.files, app.clock, state.selectedPictureBytes.bytes(), wallpaper);
+        }
     }
-    app.desktop.setDesktopWallpaper(wallpaper, kStretched);
+    // A bitmap that could never be made leaves the user's wallpaper as it was, rather than a
+    // setting that names a missing file.
+    if (app.files.exists(wallpaper)) app.desktop.setDesktopWallpaper(wallpaper, kStretched);
 }
 
 }  // namespace wallpaper

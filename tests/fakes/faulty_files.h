@@ -7,6 +7,7 @@
 #include <limits>
 #include <map>
 #include <mutex>
+#include <set>
 
 #include "platform/files.h"
 
@@ -16,12 +17,24 @@ public:
 
     std::uint64_t bytesLeftOnDisk = std::numeric_limits<std::uint64_t>::max();  // for output files
     bool replaceRefused = false;
+    std::set<text::Text> heldTargets;  // files another program holds open, reads shared, all the while
     int replaceBusyTimes = 0;     // how many attempts find the target held by another program
     int folderMoveBusyTimes = 0;  // how many attempts find a file of the folder held by another program
     bool foldersRefused = false;  // a drive that is locked or shuts the user out
 
     // Called before each read, on the reading thread: a test may hold the read there.
     std::function<void(const text::Text&)> beforeRead;
+
+    // Files another program holds with no sharing, or the user may not read, until let go.
+    void makeUnreadable(const text::Text& path, bool unreadable = true)
+    {
+        std::lock_guard lock(readsMutex_);
+        if (unreadable) {
+            unreadable_.insert(path);
+        } else {
+            unreadable_.erase(path);
+        }
+    }
 
     // How often the file has been read, from whichever thread.
     int reads(const text::Text& path)
@@ -36,6 +49,7 @@ public:
         {
             std::lock_guard lock(readsMutex_);
             ++reads_[path];
+            if (unreadable_.count(path)) return {};
         }
         if (beforeRead) beforeRead(path);
         return real_.readFile(path);
@@ -52,6 +66,7 @@ public:
     platform::MoveResult replaceFile(const text::Text& from, const text::Text& to) override
     {
         if (replaceRefused) return platform::MoveResult::Refused;
+        if (heldTargets.count(to)) return platform::MoveResult::Busy;
         if (replaceBusyTimes > 0) {
             --replaceBusyTimes;
             return platform::MoveResult::Busy;
@@ -67,6 +82,7 @@ public:
         return real_.moveFolder(from, to);
     }
     bool deleteTree(const text::Text& path) override { return real_.deleteTree(path); }
+    std::unique_ptr<platform::HeldFile> hold(const text::Text& path) override { return real_.hold(path); }
     bool isFolder(const text::Text& path) override { return real_.isFolder(path); }
     bool createFolder(const text::Text& path) override { return !foldersRefused && real_.createFolder(path); }
     bool setNormalAttributes(const text::Text& path) override { return real_.setNormalAttributes(path); }
@@ -100,4 +116,5 @@ private:
     platform::Files& real_;
     std::mutex readsMutex_;
     std::map<text::Text, int> reads_;
+    std::set<text::Text> unreadable_;
 };

@@ -181,6 +181,28 @@ TEST_P(FilesTest, AFolderAnotherProgramHoldsIsBusyUntilItLetsGo)
     EXPECT_EQ(files.readFile(at("tp\\1.jpg")), Bytes{1});
 }
 
+// One holder at a time; the file is there while it is held and goes with the hold, and one that
+// nobody holds any longer is taken like a new one.
+TEST_P(FilesTest, AFileIsHeldByOneAtATimeAndGoesWithTheHold)
+{
+    auto held = files.hold(at("~playing-1"));
+    ASSERT_TRUE(held);
+    EXPECT_TRUE(files.exists(at("~playing-1")));
+    EXPECT_FALSE(files.hold(at("~playing-1")));
+    if (subject.holdOpen) {
+        EXPECT_FALSE(files.deleteFile(at("~playing-1")));
+        files.deleteTree(subject.base);  // what is held stays, with the folders above it
+        EXPECT_TRUE(files.exists(at("~playing-1")));
+    }
+    held.reset();
+    EXPECT_FALSE(files.exists(at("~playing-1")));
+
+    ASSERT_TRUE(files.writeFile(at("~playing-2"), Bytes{}));  // left by a program that never let go
+    EXPECT_TRUE(files.hold(at("~playing-2")));
+    EXPECT_FALSE(files.exists(at("~playing-2")));
+    EXPECT_FALSE(files.hold(at("missing\\~playing-3")));
+}
+
 TEST_P(FilesTest, DeleteTreeTakesNestedAndReadOnlyFiles)
 {
     subject.makeFolder(at("yy"));

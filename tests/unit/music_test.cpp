@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
+#include <map>
 
 #include "app_fixture.h"
 #include "music/media_player.h"
@@ -148,6 +150,8 @@ TEST_F(MusicTest, LeftClicksStartPackMusicThenStopItAndTheNumberGoesOn)
 
 TEST_F(MusicTest, PackWithoutAPieceEndsTheMusic)
 {
+    // A folder that cannot be made whole, for want of a temporary folder to unpack through.
+    system.temporaryFolder.clear();
     std::filesystem::create_directories(files.hostPath("D:\\jingx\\yy"));
     makeFile("D:\\jingx\\yy\\readme.txt");
     ui.captions[mainwin::透明标签1] = "第4首";
@@ -161,6 +165,71 @@ TEST_F(MusicTest, PackWithoutAPieceEndsTheMusic)
     media.commands.clear();
     tick();
     EXPECT_TRUE(media.commands.empty());
+}
+
+// A music folder left with some pieces (a delete cut short by a file another program held) is made
+// whole before it is played from; what it holds is kept, and what it holds cut short is replaced.
+TEST_F(MusicTest, APartialMusicFolderIsMadeWholeBeforeItIsPlayedFrom)
+{
+    leftClick();
+    std::map<Text, text::Bytes> pack;
+    for (const Text& path : musicList()) pack[path] = files.readFile(path);
+    leftClick();
+    ASSERT_FALSE(files.exists("D:\\jingx\\yy"));
+
+    std::filesystem::create_directories(files.hostPath("D:\\jingx\\yy"));
+    auto piece = pack.begin();
+    files.writeFile(piece->first, piece->second);
+    ++piece;
+    files.writeFile(piece->first, text::Bytes(piece->second.begin(), piece->second.begin() + 10));
+    makeFile("D:\\jingx\\yy\\notes.txt");
+    leftClick();
+    EXPECT_EQ(app.state.musicList.count(), 15);
+    for (const auto& [path, bytes] : pack) EXPECT_EQ(files.readFile(path), bytes) << path;
+    EXPECT_TRUE(files.exists("D:\\jingx\\yy\\notes.txt"));
+    EXPECT_TRUE(media.anyPlaying());
+}
+
+// Each user signed in on the PC has a program of their own, and they share the one music folder:
+// a program that stops never takes it from another that plays from it, and the last removes it.
+TEST_F(MusicTest, TheLastProgramToStopPlayingFromTheMusicFolderRemovesIt)
+{
+    FakeSystem otherSystem;
+    otherSystem.session = 2;
+    FakeWindowRuntime otherUi;
+    FakeMedia otherMedia;
+    state::App other = state::makeApp(
+        otherUi, programFiles, otherSystem, desktop, otherMedia, clock, claim, app.folders, {previews::Pace::WhenTold, {}});
+    initState(other);
+    otherUi.loadWindow(ui::MainWindow);
+    const struct {
+        const char* what;
+        std::function<void()> meanwhile;  // while this program plays
+        bool folderStays;                 // once this program stops
+    } cases[] = {
+        {"the other program plays on", [] {}, true},
+        {"the other program killed", [&] { other.state.musicFolderInUse.reset(); }, false},
+        {"a mark a power cut left", [&] {
+             other.state.musicFolderInUse.reset();
+             files.writeFile("D:\\jingx\\yy\\~playing-3", {});
+         }, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        leftClick();
+        music::musicLeftClick(other);
+        ASSERT_TRUE(otherMedia.anyPlaying());
+        c.meanwhile();
+        leftClick();
+        EXPECT_EQ(files.exists("D:\\jingx\\yy"), c.folderStays);
+        if (c.folderStays) {
+            EXPECT_EQ(namesIn("D:\\jingx\\yy").size(), 16u);  // every piece, and the other's mark
+            music::musicLeftClick(other);  // the other stops too, the last
+            EXPECT_FALSE(files.exists("D:\\jingx\\yy"));
+        } else {
+            music::silenceMusic(other, true);
+        }
+    }
 }
 
 TEST_F(MusicTest, RightPressChoosesFilesOnlyWhenNoMusicRuns)

@@ -4,6 +4,7 @@
 // keep; packs_match_packmaker holds the committed archives to its output.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <functional>
@@ -14,6 +15,7 @@
 #include "fakes/faulty_files.h"
 #include "packs/embedded_packs.h"
 #include "packs/unpack.h"
+#include "state/whole_files.h"
 
 using packs::musicPackBytes;
 using packs::picturePackBytes;
@@ -100,6 +102,7 @@ TEST_F(PacksTest, AnUnpackIsWholeOrLeavesNothing)
         {"a plain unpack", [] {}, UINT64_MAX, 0, six, {"tp"}},
         {"a disk that fills up", [] {}, 1000, 0, {}, {}},
         {"a scanner reading a new picture for a moment", [] {}, UINT64_MAX, 3, six, {"tp"}},
+        {"a scanner reading every new picture for seconds", [] {}, UINT64_MAX, 40, six, {"tp"}},
         {"a scanner that never lets go", [] {}, UINT64_MAX, 1000, {}, {}},
         {"an earlier unpack cut short",
          [&] {
@@ -121,7 +124,10 @@ TEST_F(PacksTest, AnUnpackIsWholeOrLeavesNothing)
         c.arrange();
         faulty.bytesLeftOnDisk = c.room;
         faulty.folderMoveBusyTimes = c.busyTimes;
+        clock.pauses.clear();
         unpackPack(onFaulty, picturePackBytes(), "D:\\jingx\\tp");
+        // Nothing waited for when nothing is busy; a few seconds at most when something is.
+        EXPECT_EQ(clock.pauses.size(), static_cast<std::size_t>(std::min(c.busyTimes, state::kUnpackedMoveTries - 1)));
         EXPECT_EQ(namesIn("D:\\jingx\\tp"), c.unpacked);
         EXPECT_EQ(namesIn("D:\\jingx"), c.base);
         EXPECT_TRUE(namesIn("C:\\Temp").empty());

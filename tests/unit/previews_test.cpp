@@ -140,6 +140,31 @@ TEST_F(PreviewsTest, ABoxShowsOnlyTheNewestPictureItWasGivenAndOnlyOnceItIsMade)
     EXPECT_TRUE(ui.previews.empty());
 }
 
+// A read that failed, the file held by another program or shut to the user, is not handed out
+// again: the next wish for the file reads it anew, and finds it once it can be read.
+TEST_F(PreviewsTest, AReadThatFailedIsReadAgainWhenTheFileIsNextWanted)
+{
+    write("D:\\held.bmp", fixture("w1.bmp"));
+    files.makeUnreadable("D:\\held.bmp");
+    FakeWindowRuntime ui;
+    ui.loadWindow(ui::MainWindow);
+    Previews previews(ui, files, counter(), Pace::WhenTold);
+    previews.expect(mainwin::图片框1, "D:\\held.bmp");
+    previews.catchUp();
+    EXPECT_TRUE(previews.contentsOf("D:\\held.bmp").empty());
+    EXPECT_EQ(files.reads("D:\\held.bmp"), 2);  // the guess, then the wish
+
+    files.makeUnreadable("D:\\held.bmp", false);
+    const SharedBytes now = previews.contentsOf("D:\\held.bmp");
+    EXPECT_EQ(now.bytes(), fixture("w1.bmp"));
+    previews.show(mainwin::图片框1, now);
+    previews.catchUp();
+    previews.showMade();
+    EXPECT_TRUE(ui.previews[mainwin::图片框1]);
+    // Once read, it is handed over as long as the file is as it was.
+    EXPECT_TRUE(previews.contentsOf("D:\\held.bmp").sameAs(now));
+}
+
 // Looking into bytes on their way waits for them, and on a helper told when to work, has it work.
 TEST_F(PreviewsTest, BytesLookedIntoArriveWhateverThePace)
 {

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <set>
 
 #include "app/wiring.h"
 #include "app_fixture.h"
@@ -60,8 +62,7 @@ protected:
     }
     Bytes convert(const Bytes& picture)
     {
-        files.writeFile(source, picture);
-        EXPECT_EQ(convertPictureToBmp(files, clock, source, bitmap), 1);
+        EXPECT_EQ(convertPictureToBmp(files, clock, picture, bitmap), 1);
         return files.readFile(bitmap);
     }
 };
@@ -127,28 +128,24 @@ TEST_F(WallpaperTest, FailuresLeaveTheOldBitmapWholeAndNothingBehind)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        files.writeFile(source, c.picture);
         faulty.bytesLeftOnDisk = c.room;
         faulty.replaceRefused = c.replaceRefused;
         faulty.replaceBusyTimes = c.busyTimes;
         clock.pauses.clear();
-        EXPECT_EQ(convertPictureToBmp(faulty, clock, source, bitmap), 0);
+        EXPECT_EQ(convertPictureToBmp(faulty, clock, c.picture, bitmap), 0);
         EXPECT_EQ(files.readFile(bitmap), old);
         EXPECT_FALSE(files.exists(bitmap + ".part"));
         EXPECT_EQ(clock.pauses, std::vector<std::uint32_t>(c.pauses, state::kMovePause));
     }
-    EXPECT_EQ(convertPictureToBmp(files, clock, "D:\\in\\missing.jpg", bitmap), 0);
-    EXPECT_EQ(convertPictureToBmp(files, clock, "", bitmap), 0);
-    EXPECT_EQ(convertPictureToBmp(files, clock, source, ""), 0);
+    EXPECT_EQ(convertPictureToBmp(files, clock, photo, ""), 0);
     EXPECT_EQ(files.readFile(bitmap), old);
 }
 
 TEST_F(WallpaperTest, ABitmapHeldForAMomentIsReplacedOnceItIsFree)
 {
     FaultyFiles faulty(files);
-    files.writeFile(source, fixture("w3.jpg"));
     faulty.replaceBusyTimes = 3;
-    EXPECT_EQ(convertPictureToBmp(faulty, clock, source, bitmap), 1);
+    EXPECT_EQ(convertPictureToBmp(faulty, clock, fixture("w3.jpg"), bitmap), 1);
     EXPECT_EQ(clock.pauses, std::vector<std::uint32_t>(3, state::kMovePause));
     EXPECT_EQ(files.readFile(bitmap), convert(fixture("w3.jpg")));
 }
@@ -232,6 +229,7 @@ TEST_F(ApplyTest, WithoutAUsableChoiceTheOldBitmapIsHandedOverAgain)
     // A picture that could not be read, too large for the memory: its file stays whole, and so does
     // an earlier copy of the same name, which is not taken for the picture either.
     files.writeFile("D:\\jingx\\tp\\big.jpg", fixture("w3.jpg"));
+    programFiles.makeUnreadable("D:\\jingx\\tp\\big.jpg");
     files.writeFile("D:\\jingx\\tp\\sea.jpg", fixture("w1.jpg"));
     for (const Text path : {"D:\\jingx\\tp\\big.jpg", "D:\\in\\sea.jpg"}) {
         app.state.selectedPicturePath = path;
@@ -248,13 +246,65 @@ TEST_F(ApplyTest, WithoutAUsableChoiceTheOldBitmapIsHandedOverAgain)
     EXPECT_EQ(files.readFile(bitmap), old);
     EXPECT_EQ(files.readFile("D:\\jingx\\tp\\notes.jpg"), (Bytes{'t', 'x', 't'}));
 
-    // No pack folder: no copy, nothing to convert, the desktop still gets the (missing) bitmap.
-    files.deleteTree("D:\\jingx\\tp");
-    app.state.selectedPictureBytes = previews::SharedBytes(fixture("w1.jpg"));
-    doubleClick(mainwin::图片框3);
-    EXPECT_FALSE(files.exists("D:\\jingx\\tp"));
-    ASSERT_EQ(desktop.calls.size(), 6u);
+    ASSERT_EQ(desktop.calls.size(), 5u);
     EXPECT_EQ(desktop.calls.back().path, bitmap);
+}
+
+// Where no bitmap can be made, the desktop keeps the wallpaper the user had: it is not pointed at a
+// file that is not there.
+TEST_F(ApplyTest, AnApplyThatCanMakeNoBitmapLeavesTheDesktopAlone)
+{
+    const struct {
+        const char* what;
+        std::function<void()> arrange;
+    } cases[] = {
+        {"no pack folder", [&] { files.deleteTree("D:\\jingx\\tp"); }},
+        {"a file in the pack folder's place", [&] { files.writeFile("D:\\jingx\\tp", Bytes{1}); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        files.deleteTree("D:\\jingx\\tp");
+        files.deleteFile("D:\\jingx\\tp");
+        c.arrange();
+        app.state.selectedPicturePath = "D:\\in\\sea.jpg";
+        app.state.selectedPictureBytes = previews::SharedBytes(fixture("w1.jpg"));
+        desktop.calls.clear();
+        doubleClick(mainwin::图片框3);
+        EXPECT_TRUE(desktop.calls.empty());
+    }
+}
+
+// A picture that another program held when it was first read, or that the user could not read
+// then, is read again once it is wanted: chosen and applied as it is now.
+TEST_F(ApplyTest, APictureUnreadableAtFirstIsChosenAndAppliedOnceItCanBeRead)
+{
+    const Text sea = "D:\\in\\sea.jpg";
+    files.writeFile(sea, fixture("w4.jpg"));
+    programFiles.makeUnreadable(sea);
+    AppState& state = app.state;
+    state.currentPicturePath = sea;
+    state.currentPictureBytes = app.previews->contentsOf(sea);
+    app.previews->show(mainwin::图片框1, state.currentPictureBytes);
+    catchUp();
+    EXPECT_TRUE(state.currentPictureBytes.empty());
+
+    programFiles.makeUnreadable(sea, false);
+    doubleClick(mainwin::图片框1);
+    EXPECT_EQ(state.selectedPictureBytes.bytes(), fixture("w4.jpg"));
+    EXPECT_TRUE(shows(mainwin::图片框1, fixture("w4.jpg")));
+    EXPECT_TRUE(shows(mainwin::图片框3, fixture("w4.jpg")));
+    doubleClick(mainwin::图片框3);
+    EXPECT_EQ(pixelRows(files.readFile(bitmap)), pixelRows(fixture("w4.bmp")));
+
+    // The same at the apply, for a choice whose read failed.
+    programFiles.makeUnreadable(sea);
+    files.writeFile(sea, fixture("w1.jpg"));
+    state.selectedPictureBytes = app.previews->contentsOf(sea);
+    catchUp();
+    EXPECT_TRUE(state.selectedPictureBytes.empty());
+    programFiles.makeUnreadable(sea, false);
+    doubleClick(mainwin::图片框3);
+    EXPECT_EQ(pixelRows(files.readFile(bitmap)), pixelRows(fixture("w1.bmp")));
 }
 
 TEST_F(ApplyTest, APartFileLeftByAnApplyCutShortGoesWithTheNextApply)
@@ -281,31 +331,41 @@ TEST_F(ApplyTest, APartFileLeftByAnApplyCutShortGoesWithTheNextApply)
     EXPECT_EQ(pixelRows(files.readFile(bitmap)), pixelRows(fixture("w4.bmp")));
 }
 
-// The copy may be the picture's only one: a picture of the pack folder applied over itself.
+// The copy may be the picture's only one: a picture of the pack folder applied over itself. And
+// the bitmap is the chosen picture or the one there was, never the other file of that name.
 TEST_F(ApplyTest, ACopyThatCannotBeWrittenWholeLeavesTheOldOneAndNothingElse)
 {
     const Text copy = "D:\\jingx\\tp\\sea.jpg";
+    const Bytes old = convert(fixture("w2.jpg"));
     FaultyFiles faulty(files);
     state::App onFaulty = appOver(ui, &faulty);
     app::initState(onFaulty);
-    onFaulty.state.selectedPicturePath = copy;
+    onFaulty.state.selectedPicturePath = "D:\\in\\sea.jpg";
     onFaulty.state.selectedPictureBytes = previews::SharedBytes(fixture("w1.jpg"));
     const struct {
         const char* what;
         std::uint64_t room;
         bool replaceRefused;
+        bool copyHeld;
+        std::vector<Bytes> bitmapRows;
     } cases[] = {
-        {"a disk that fills up", 100, false},
-        {"a copy the system will not replace", UINT64_MAX, true},
+        {"a disk too full for the copy", 100, false, false, pixelRows(fixture("w1.bmp"))},
+        {"a disk too full for the bitmap too", 60, false, false, pixelRows(old)},
+        {"a disk that will not replace a file", UINT64_MAX, true, false, pixelRows(old)},
+        {"a copy another program holds", UINT64_MAX, false, true, pixelRows(fixture("w1.bmp"))},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         files.writeFile(copy, fixture("w4.jpg"));
+        convert(fixture("w2.jpg"));
         faulty.bytesLeftOnDisk = c.room;
         faulty.replaceRefused = c.replaceRefused;
+        faulty.heldTargets = c.copyHeld ? std::set<Text>{copy} : std::set<Text>{};
         applyWallpaper(onFaulty);
         EXPECT_EQ(files.readFile(copy), fixture("w4.jpg"));
+        EXPECT_EQ(pixelRows(files.readFile(bitmap)), c.bitmapRows);
         EXPECT_FALSE(files.exists(wallpaper::partFileOf(bitmap)));
+        EXPECT_FALSE(files.exists(wallpaper::partFileOf(copy)));
     }
 }
 

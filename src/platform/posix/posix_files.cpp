@@ -5,7 +5,9 @@
 #include <chrono>
 #include <ctime>
 #include <fstream>
+#include <mutex>
 #include <new>
+#include <set>
 #include <vector>
 
 namespace posix {
@@ -117,6 +119,39 @@ std::unique_ptr<platform::OutputFile> PosixFiles::createFile(const Text& path)
     std::ofstream out(hostPath(path), std::ios::binary | std::ios::trunc);
     if (!out) return nullptr;
     return std::make_unique<PosixOutputFile>(std::move(out));
+}
+
+namespace {
+
+// Tests and tools run in one process: holds are counted there, and a file nobody in it holds is
+// free, whatever left it.
+std::mutex heldMutex;
+std::set<fs::path> heldPaths;
+
+class PosixHeldFile final : public platform::HeldFile {
+public:
+    explicit PosixHeldFile(fs::path path) : path_(std::move(path)) {}
+    ~PosixHeldFile() override
+    {
+        std::lock_guard lock(heldMutex);
+        std::error_code ignored;
+        fs::remove(path_, ignored);
+        heldPaths.erase(path_);
+    }
+
+private:
+    fs::path path_;
+};
+
+}  // namespace
+
+std::unique_ptr<platform::HeldFile> PosixFiles::hold(const Text& path)
+{
+    const fs::path host = hostPath(path);
+    std::lock_guard lock(heldMutex);
+    if (heldPaths.count(host) || !std::ofstream(host, std::ios::binary | std::ios::app)) return nullptr;
+    heldPaths.insert(host);
+    return std::make_unique<PosixHeldFile>(host);
 }
 
 // Nothing holds a file against a rename here: there is no busy outcome.

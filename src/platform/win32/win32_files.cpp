@@ -152,6 +152,34 @@ private:
 
 }  // namespace
 
+namespace {
+
+class Win32HeldFile final : public platform::HeldFile {
+public:
+    explicit Win32HeldFile(HANDLE file) : file_(file) {}
+
+private:
+    Handle file_;
+};
+
+}  // namespace
+
+// The system deletes the file when the last handle to it closes, which it does for a program that
+// is killed as well. Shared for reading only, it can be neither opened again for deleting nor
+// deleted meanwhile; one left behind by a power cut is nobody's, and is taken like a new one.
+std::unique_ptr<platform::HeldFile> Win32Files::hold(const Text& path)
+{
+    HANDLE file = CreateFileW(wide(path).c_str(),
+                              GENERIC_READ | GENERIC_WRITE | DELETE,
+                              FILE_SHARE_READ,
+                              nullptr,
+                              OPEN_ALWAYS,
+                              FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_DELETE_ON_CLOSE,
+                              nullptr);
+    if (file == INVALID_HANDLE_VALUE) return nullptr;
+    return std::make_unique<Win32HeldFile>(file);
+}
+
 std::unique_ptr<platform::OutputFile> Win32Files::createFile(const Text& path)
 {
     HANDLE file =
