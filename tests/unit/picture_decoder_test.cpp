@@ -5,6 +5,7 @@
 #include <random>
 
 #include "codecs/picture_rows.h"
+#include "fuzz/crafted.h"
 #include "picture_fixtures.h"
 #include "whole_picture.h"
 
@@ -98,11 +99,10 @@ TEST(PictureDecoderJpeg, FitBoxPicksTheSmallestScaleThatStillCoversIt)
     }
 }
 
-// The frame header of the first SOF segment, where the picture's height and width are.
 TEST(PictureDecoderJpeg, SizeBoundAppliesToWhatIsDecoded)
 {
-    // The header claims 400 megapixels; the data behind it covers a corner, libjpeg fills the rest.
-    const Buffer huge = withJpegSize(photo(64, 48), 20000, 20000);
+    // 400 megapixels of flat grey in 1.5 MB, two bits a block.
+    const Buffer huge = crafted::greyJpeg(20000, 20000, 2500 * 2500 / 4);
     EXPECT_TRUE(wholePicture(huge).empty());
     const Image preview = wholePicture(huge, 192, 120);
     EXPECT_EQ(preview.width, 2500);
@@ -110,7 +110,10 @@ TEST(PictureDecoderJpeg, SizeBoundAppliesToWhatIsDecoded)
     expectWellFormed(preview);
 
     // A progressive file keeps all its coefficients at full size whatever the output size: 1.2 GB.
-    EXPECT_TRUE(wholePicture(withJpegSize(photo(64, 48, true), 20000, 20000), 192, 120).empty());
+    // This one is long enough to hold them, its data covering a corner and zeros after its end.
+    Buffer progressive = withJpegSize(photo(64, 48, true), 20000, 20000);
+    progressive.resize(progressive.size() + (2 << 20));
+    EXPECT_TRUE(wholePicture(progressive, 192, 120).empty());
 }
 
 TEST(PictureDecoderJpeg, CutShortStillShowsWhatArrived)
