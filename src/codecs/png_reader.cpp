@@ -243,29 +243,38 @@ private:
 
     void toBgra(std::uint8_t* bgra) const
     {
-        const std::uint8_t* raw = raw_.data();
         const auto width = static_cast<std::size_t>(width_);
         if (!table_.empty()) {
-            for (std::size_t x = 0; x < width; ++x) std::memcpy(bgra + 4 * x, &table_[sampleAt(raw, x, depth_)], 4);
+            for (std::size_t x = 0; x < width; ++x)
+                std::memcpy(bgra + 4 * x, &table_[sampleAt(raw_.data(), x, depth_)], 4);
+        } else if (depth_ == 8) {
+            samplesToBgra<8>(bgra);
         } else {
-            const auto channels = static_cast<std::size_t>(bitsPerPixel_ / depth_);
-            const bool colour = colourType_ & PNG_COLOR_MASK_COLOR;
-            const bool alpha = colourType_ & PNG_COLOR_MASK_ALPHA;
-            std::uint8_t* out = bgra;
-            for (std::size_t at = 0; at < width * channels; at += channels, out += 4) {
-                const unsigned red = sampleAt(raw, at, depth_);
-                const unsigned green = colour ? sampleAt(raw, at + 1, depth_) : red;
-                const unsigned blue = colour ? sampleAt(raw, at + 2, depth_) : red;
-                out[0] = eightBits(blue, depth_);
-                out[1] = eightBits(green, depth_);
-                out[2] = eightBits(red, depth_);
-                if (alpha)
-                    out[3] = eightBits(sampleAt(raw, at + channels - 1, depth_), depth_);
-                else
-                    out[3] = transparent_ == Rgb{red, green, blue} ? 0 : 255;
-            }
+            samplesToBgra<16>(bgra);
         }
         whitenTransparent(bgra, width);
+    }
+
+    // Grey or colour, with or without alpha, at a depth the compiler knows.
+    template <int Depth>
+    void samplesToBgra(std::uint8_t* out) const
+    {
+        const std::uint8_t* raw = raw_.data();
+        const auto channels = static_cast<std::size_t>(bitsPerPixel_ / Depth);
+        const bool colour = colourType_ & PNG_COLOR_MASK_COLOR;
+        const bool alpha = colourType_ & PNG_COLOR_MASK_ALPHA;
+        for (std::size_t at = 0; at < static_cast<std::size_t>(width_) * channels; at += channels, out += 4) {
+            const unsigned red = sampleAt(raw, at, Depth);
+            const unsigned green = colour ? sampleAt(raw, at + 1, Depth) : red;
+            const unsigned blue = colour ? sampleAt(raw, at + 2, Depth) : red;
+            out[0] = eightBits(blue, Depth);
+            out[1] = eightBits(green, Depth);
+            out[2] = eightBits(red, Depth);
+            if (alpha)
+                out[3] = eightBits(sampleAt(raw, at + channels - 1, Depth), Depth);
+            else
+                out[3] = transparent_ == Rgb{red, green, blue} ? 0 : 255;
+        }
     }
 
     struct Rgb {

@@ -240,6 +240,75 @@ TEST(PictureDecoderPng, PixelFormatsExpandToBgra)
     }
 }
 
+// The passes of an interlaced picture are put together as the file packs its samples, so every
+// depth and colour type, at a size that leaves some passes short or empty, must come out as the
+// same picture stored plainly does.
+TEST(PictureDecoderPng, InterlacedAsPlainAtEveryDepth)
+{
+    std::mt19937 random(11);
+    const auto noise = [&](std::size_t bytes) {
+        Buffer row(bytes);
+        for (auto& b : row) b = static_cast<std::uint8_t>(random());
+        return row;
+    };
+    struct Case {
+        int colourType, depth, channels;
+    };
+    const Case cases[] = {
+        {PNG_COLOR_TYPE_GRAY, 1, 1},
+        {PNG_COLOR_TYPE_GRAY, 2, 1},
+        {PNG_COLOR_TYPE_GRAY, 4, 1},
+        {PNG_COLOR_TYPE_GRAY, 8, 1},
+        {PNG_COLOR_TYPE_GRAY, 16, 1},
+        {PNG_COLOR_TYPE_PALETTE, 1, 1},
+        {PNG_COLOR_TYPE_PALETTE, 2, 1},
+        {PNG_COLOR_TYPE_PALETTE, 4, 1},
+        {PNG_COLOR_TYPE_PALETTE, 8, 1},
+        {PNG_COLOR_TYPE_RGB, 8, 3},
+        {PNG_COLOR_TYPE_RGB, 16, 3},
+        {PNG_COLOR_TYPE_GRAY_ALPHA, 8, 2},
+        {PNG_COLOR_TYPE_GRAY_ALPHA, 16, 2},
+        {PNG_COLOR_TYPE_RGBA, 8, 4},
+        {PNG_COLOR_TYPE_RGBA, 16, 4},
+    };
+    for (const Case& c : cases) {
+        for (const auto& [width, height] : {std::pair{13, 11}, std::pair{1, 9}, std::pair{6, 1}}) {
+            SCOPED_TRACE(::testing::Message()
+                         << "colour type " << c.colourType << ", " << c.depth << " bits, " << width << " x " << height);
+            PngSource source{.width = width, .height = height, .colourType = c.colourType, .depth = c.depth};
+            for (int y = 0; y < height; ++y)
+                source.rows.push_back(noise((static_cast<std::size_t>(width) * c.channels * c.depth + 7) / 8));
+            if (c.colourType == PNG_COLOR_TYPE_PALETTE) {
+                for (int i = 0; i < 1 << c.depth; ++i) {
+                    const Buffer rgb = noise(3);
+                    source.palette.push_back({rgb[0], rgb[1], rgb[2]});
+                }
+                source.paletteAlpha = noise(source.palette.size() / 2);
+            }
+            if (c.colourType == PNG_COLOR_TYPE_RGB || c.colourType == PNG_COLOR_TYPE_GRAY) {
+                // The first pixel's colour, as stored, is the transparent one.
+                const auto sample = [&](int i) {
+                    const Buffer& row = source.rows[0];
+                    return c.depth == 16  ? row[2 * i] << 8 | row[2 * i + 1]
+                           : c.depth == 8 ? row[i]
+                                          : row[0] >> (8 - c.depth);
+                };
+                source.transparentColour = {png_color_16{0,
+                                                         static_cast<png_uint_16>(sample(0)),
+                                                         static_cast<png_uint_16>(c.channels == 3 ? sample(1) : 0),
+                                                         static_cast<png_uint_16>(c.channels == 3 ? sample(2) : 0),
+                                                         static_cast<png_uint_16>(sample(0))}};
+            }
+            const Image plain = wholePicture(encodePng(source));
+            ASSERT_FALSE(plain.empty());
+            if (!source.transparentColour.empty()) EXPECT_EQ(pixel(plain, 0, 0).a, 0);
+            source.interlaced = true;
+            const Image interlaced = wholePicture(encodePng(source));
+            EXPECT_EQ(interlaced.bgra, plain.bgra);
+        }
+    }
+}
+
 TEST(PictureDecoderPng, HeadersThatLieAreRefused)
 {
     const Buffer good = encodePng({.width = 3, .height = 1, .rows = {rgbRow("RGB")}});
