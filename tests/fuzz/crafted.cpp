@@ -185,6 +185,37 @@ Bytes greyJpeg(int width, int height, std::size_t dataBytes)
     return jpeg;
 }
 
+Bytes blackTiff(int width, int height, bool sharedStrips)
+{
+    const auto rows = static_cast<std::uint32_t>(height), rowBytes = static_cast<std::uint32_t>(width);
+    constexpr std::uint32_t kEntries = 9, kDirectoryAt = 8, kArraysAt = kDirectoryAt + 2 + kEntries * 12 + 4;
+    const std::uint32_t pixelsAt = kArraysAt + 8 * rows;
+    Bytes tiff = {'I', 'I', 42, 0};
+    putLittle32(tiff, kDirectoryAt);
+    putLittle16(tiff, kEntries);
+    const auto entry = [&](unsigned tag, unsigned type, std::uint32_t count, std::uint32_t value) {
+        putLittle16(tiff, tag);
+        putLittle16(tiff, type);
+        putLittle32(tiff, count);
+        putLittle32(tiff, value);
+    };
+    constexpr unsigned kShort = 3, kLong = 4;
+    entry(256, kLong, 1, static_cast<std::uint32_t>(width));
+    entry(257, kLong, 1, rows);
+    entry(258, kShort, 1, 8);                       // bits a sample
+    entry(259, kShort, 1, 1);                       // no compression
+    entry(262, kShort, 1, 1);                       // black is 0
+    entry(273, kLong, rows, kArraysAt);             // where each strip is
+    entry(277, kShort, 1, 1);                       // samples a pixel
+    entry(278, kLong, 1, 1);                        // rows a strip
+    entry(279, kLong, rows, kArraysAt + 4 * rows);  // how long each is
+    putLittle32(tiff, 0);                           // no next directory
+    for (std::uint32_t y = 0; y < rows; ++y) putLittle32(tiff, pixelsAt + (sharedStrips ? 0 : y * rowBytes));
+    for (std::uint32_t y = 0; y < rows; ++y) putLittle32(tiff, rowBytes);
+    tiff.resize(pixelsAt + (sharedStrips ? 1 : rows) * rowBytes, 0);
+    return tiff;
+}
+
 namespace {
 
 struct ZipEntry {

@@ -25,6 +25,10 @@ Bytes oneColourGif(int screenWidth, int screenHeight, int frameWidth, int frameH
 Bytes greyJpeg(int width, int height, std::size_t dataBytes);
 inline constexpr std::size_t kShortJpegData = 19;
 
+// An uncompressed grey TIFF of width x height, black, a row a strip: each strip with its own data,
+// or all of them pointing at the same one row, which makes 5000 x 4000 of 37 KB.
+Bytes blackTiff(int width, int height, bool sharedStrips);
+
 // A ZIP archive of `entries` files of `entryBytes` zeros each, deflated: each with its data of its
 // own, or all of them the same one local header and its data, as only a directory can say.
 Bytes zerosArchive(int entries, std::size_t entryBytes, bool shared);

@@ -21,6 +21,7 @@ int main(int argc, char** argv)
         {"pictures/screen-1x1-frame-10000x10000.gif", crafted::oneColourGif(1, 1, 10000, 10000, true)},
         {"pictures/20000x20000-in-159-bytes.jpg", crafted::greyJpeg(20000, 20000, crafted::kShortJpegData)},
         {"pictures/65500x21000-in-159-bytes.jpg", crafted::greyJpeg(65500, 21000, crafted::kShortJpegData)},
+        {"pictures/strips-sharing-their-data.tif", crafted::blackTiff(5000, 4000, true)},
         {"archive/entries-sharing-their-data.zip", crafted::zerosArchive(1024, 1 << 20, true)},
         {"archive/entry-inside-another.zip", crafted::nestedArchive()},
     };

@@ -79,6 +79,12 @@ TEST(CraftedPictures, CostNoMoreThanWhatTheyShow)
          crafted::greyJpeg(65500, 21000, blocksOf(65500, 21000) / 4),
          false,
          0},
+        // 80 MB of pixels from 37 KB, over the 64 MB that any TIFF may have whatever its size.
+        {"TIFF of 5000 x 4000 whose strips all share one row",
+         crafted::blackTiff(5000, 4000, true),
+         crafted::blackTiff(5000, 4000, false),
+         false,
+         0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
