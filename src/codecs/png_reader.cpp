@@ -152,7 +152,7 @@ private:
 
     std::uint64_t filteredBytes() const
     {
-        if (!interlaced_) return std::uint64_t{height_} * (1 + packedBytes(width_, bitsPerPixel_));
+        if (!interlaced_) return static_cast<std::uint64_t>(height_) * (1 + packedBytes(width_, bitsPerPixel_));
         std::uint64_t total = 0;
         for (int pass = 0; pass < 7; ++pass) {
             const std::size_t columns = PNG_PASS_COLS(static_cast<png_uint_32>(width_), pass);
