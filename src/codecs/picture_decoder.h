@@ -51,7 +51,7 @@ inline constexpr std::int64_t kMaxPictureSide = 100'000;
 // source pixels under it (the look of a halftone stretch), drawn over white, so every A is 255 and
 // the result can be shown 1:1 with no further scaling. Only the result and a few rows of the source
 // are held while decoding, whatever the picture's own size (a TIFF strip at a time; interlaced PNG
-// and GIF, whose rows come out of order, as far as their data goes). Empty when the bytes hold no
+// and GIF, whose rows come out of order, as picture_rows.h says). Empty when the bytes hold no
 // picture the readers take, or when width x height is not positive or over kMaxPicturePixels. A
 // JPEG is first decoded by libjpeg at 1/2, 1/4 or 1/8 of its size, the smallest of these that still
 // covers width x height on both sides, which makes a preview of a camera photo several times
