@@ -301,7 +301,9 @@ TEST(PictureDecoderPng, InterlacedAsPlainAtEveryDepth)
             }
             const Image plain = wholePicture(encodePng(source));
             ASSERT_FALSE(plain.empty());
-            if (!source.transparentColour.empty()) EXPECT_EQ(pixel(plain, 0, 0).a, 0);
+            if (!source.transparentColour.empty()) {
+                EXPECT_EQ(pixel(plain, 0, 0).a, 0);
+            }
             source.interlaced = true;
             const Image interlaced = wholePicture(encodePng(source));
             EXPECT_EQ(interlaced.bgra, plain.bgra);
