@@ -1,5 +1,7 @@
 #include "codecs/gif_lzw.h"
 
+#include <algorithm>
+
 namespace codecs::detail {
 
 // Literal codes past 255 keep their low byte, as browsers take them: a colour table has at most
@@ -19,6 +21,17 @@ bool LzwReader::read(std::uint8_t* indices, std::size_t count)
     for (std::size_t i = 0; i < count;) {
         if (pendingCount_ == 0 && !decodeString()) return false;
         while (pendingCount_ > 0 && i < count) indices[i++] = pending_[--pendingCount_];
+    }
+    return true;
+}
+
+bool LzwReader::skip(std::size_t count)
+{
+    while (count > 0) {
+        if (pendingCount_ == 0 && !decodeString()) return false;
+        const std::size_t dropped = std::min(pendingCount_, count);
+        pendingCount_ -= dropped;
+        count -= dropped;
     }
     return true;
 }

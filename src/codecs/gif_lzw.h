@@ -21,6 +21,8 @@ public:
     // holds a code that means nothing yet; nothing follows then. The memory is the code table's,
     // whatever the frame's size.
     bool read(std::uint8_t* indices, std::size_t count);
+    // The same, dropped: what of a frame no screen shows.
+    bool skip(std::size_t count);
 
 private:
     static constexpr int kCodes = 4096;

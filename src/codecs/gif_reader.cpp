@@ -8,6 +8,7 @@
 
 #include <gif_lib.h>
 
+#include "codecs/file_bounds.h"
 #include "codecs/gif_lzw.h"
 #include "codecs/memory_reader.h"
 #include "codecs/readers.h"
@@ -48,20 +49,6 @@ bool findFirstFrame(GifFileType* gif, int& transparentIndex)
     }
 }
 
-// The rows of an interlaced frame come in four passes: every 8th row from 0, every 8th from 4,
-// every 4th from 2, every 2nd from 1. Gives, for each row, its place in the data.
-std::vector<int> interlacedPlaces(int height)
-{
-    std::vector<int> places(static_cast<std::size_t>(height));
-    constexpr int kStart[] = {0, 4, 2, 1};
-    constexpr int kStep[] = {8, 8, 4, 2};
-    int stored = 0;
-    for (int pass = 0; pass < 4; ++pass) {
-        for (int y = kStart[pass]; y < height; y += kStep[pass]) places[static_cast<std::size_t>(y)] = stored++;
-    }
-    return places;
-}
-
 class GifRows final : public RowSource {
 public:
     explicit GifRows(ByteSpan bytes) : input_{bytes} {}
@@ -76,7 +63,8 @@ public:
         int error = 0;
         gif_ = DGifOpen(&input_, readFromMemory, &error);
         if (!gif_ || !findFirstFrame(gif_, transparentIndex_) || !readFrameHeader()) return false;
-        if (colours_.empty() || !fitsBound(frame_.width, frame_.height)) return false;
+        if (colours_.empty() || !fitsBound(frame_.width, frame_.height) || !gifFileHolds(input_.size(), codedPixels()))
+            return false;
 
         // The screen is the picture, and what of the frame lies outside it is cut off, as other
         // viewers do. A screen side of 0 is a writer's omission, not a request for nothing: that side
@@ -86,10 +74,15 @@ public:
         if (!fitsBound(width, height)) return false;
         width_ = static_cast<int>(width);
         height_ = static_cast<int>(height);
-        line_.resize(static_cast<std::size_t>(frame_.width));
-        if (frame_.interlaced) places_ = interlacedPlaces(frame_.height);
+        // Only the frame's part that falls on the screen is kept; the rest is decoded and dropped
+        // as far as the rows that show need, and not decoded at all past them.
+        shownColumns_ = std::clamp(width_ - frame_.left, 0, frame_.width);
+        shownRows_ = shownColumns_ > 0 ? std::clamp(height_ - frame_.top, 0, frame_.height) : 0;
+        line_.resize(static_cast<std::size_t>(shownColumns_));
         return true;
     }
+
+    std::int64_t codedPixels() const override { return std::int64_t{frame_.width} * frame_.height; }
 
     // What the frame leaves uncovered lets the box behind show, as in web browsers, which ignore
     // the screen's background colour too.
@@ -98,15 +91,13 @@ public:
         if (failed_ || row_ >= height_) return false;
         for (int x = 0; x < width_; ++x) std::memcpy(bgra + x * 4, &kTransparent, 4);
         const int frameRow = row_++ - frame_.top;
-        if (frameRow < 0 || frameRow >= frame_.height) return true;
+        if (frameRow < 0 || frameRow >= shownRows_) return true;
         const std::uint8_t* line = frameLine(frameRow);
         if (!line) {
             failed_ = true;
             return false;
         }
-        const int from = std::max(frame_.left, 0);
-        const int to = std::min(frame_.left + frame_.width, width_);
-        for (int x = from; x < to; ++x) paint(bgra + x * 4, line[x - frame_.left]);
+        for (int x = 0; x < shownColumns_; ++x) paint(bgra + (frame_.left + x) * 4, line[x]);
         return true;
     }
 
@@ -142,19 +133,50 @@ private:
         return true;
     }
 
-    // The frame's rows come in the order they are asked for, except for an interlaced frame, which
-    // is read whole the first time (one byte a pixel, growing with the data read).
+    // The part of a frame row that shows, the rest of the row dropped.
+    bool readRow(std::uint8_t* shown)
+    {
+        return pixels_->read(shown, static_cast<std::size_t>(shownColumns_)) &&
+               pixels_->skip(static_cast<std::size_t>(frame_.width - shownColumns_));
+    }
+
+    // The frame's rows come in the order they are asked for, except for an interlaced frame, whose
+    // rows come in four passes: every 8th row from 0, every 8th from 4, every 4th from 2, every
+    // 2nd from 1. The rows of such a frame that show are all read the first time, and kept in the
+    // order they come, one byte a pixel; what comes after the last of them is not read.
     const std::uint8_t* frameLine(int frameRow)
     {
-        const auto rowBytes = static_cast<std::size_t>(frame_.width);
-        if (places_.empty()) return pixels_->read(line_.data(), rowBytes) ? line_.data() : nullptr;
+        if (!frame_.interlaced) return readRow(line_.data()) ? line_.data() : nullptr;
+        const auto rowBytes = static_cast<std::size_t>(shownColumns_);
+        const auto shown = static_cast<std::size_t>(shownRows_);
         if (stored_.empty()) {
-            for (std::size_t read = 0; read < places_.size(); ++read) {
-                stored_.resize((read + 1) * rowBytes);
-                if (!pixels_->read(stored_.data() + read * rowBytes, rowBytes)) return nullptr;
+            stored_.reserve(shown * rowBytes);
+            for (int pass = 0; pass < 4 && stored_.size() < shown * rowBytes; ++pass) {
+                for (int y = kStart[pass]; y < frame_.height && stored_.size() < shown * rowBytes; y += kStep[pass]) {
+                    if (y >= shownRows_) {
+                        if (!pixels_->skip(static_cast<std::size_t>(frame_.width))) return nullptr;
+                        continue;
+                    }
+                    stored_.resize(stored_.size() + rowBytes);
+                    if (!readRow(stored_.data() + stored_.size() - rowBytes)) return nullptr;
+                }
             }
         }
-        return stored_.data() + static_cast<std::size_t>(places_[static_cast<std::size_t>(frameRow)]) * rowBytes;
+        // The rows of the passes before this row's, then its place in its own.
+        std::size_t slot = 0;
+        int pass = 0;
+        for (; frameRow % kStep[pass] != kStart[pass]; ++pass) slot += rowsIn(pass, shownRows_);
+        slot += static_cast<std::size_t>((frameRow - kStart[pass]) / kStep[pass]);
+        return stored_.data() + slot * rowBytes;
+    }
+
+    static constexpr int kStart[] = {0, 4, 2, 1};
+    static constexpr int kStep[] = {8, 8, 4, 2};
+
+    // The rows of a pass among the first `rows` of the frame.
+    static std::size_t rowsIn(int pass, int rows)
+    {
+        return static_cast<std::size_t>(std::max(0, (rows - kStart[pass] + kStep[pass] - 1) / kStep[pass]));
     }
 
     void paint(std::uint8_t* out, int index) const
@@ -171,8 +193,9 @@ private:
     Frame frame_;
     std::vector<Bgra> colours_;
     std::optional<LzwReader> pixels_;
+    int shownColumns_ = 0;  // from the frame's left edge on
+    int shownRows_ = 0;     // from its top on
     std::vector<std::uint8_t> line_;
-    std::vector<int> places_;  // empty unless interlaced
     std::vector<std::uint8_t> stored_;
     int row_ = 0;
     bool failed_ = false;

@@ -5,6 +5,7 @@
 
 #include <jpeglib.h>
 
+#include "codecs/file_bounds.h"
 #include "codecs/readers.h"
 
 #if !defined(JCS_EXTENSIONS)
@@ -63,7 +64,7 @@ void onProgress(j_common_ptr codec)
 
 // A progressive or multi-scan file keeps every coefficient of the picture at full size, 128 bytes
 // a block, however small the output: 290 MB for an 8000 x 6000 photo with full-resolution colour.
-// What bounds that memory is what the file holds (coefficientsAffordable); libjpeg's own limit is
+// What bounds that memory is what the file holds (fileHoldsPicture); libjpeg's own limit is
 // set to what the largest picture admitted there needs, four full-size components of
 // kMaxPicturePixels, so that it refuses none of them, whatever the environment (JPEGMEM) says.
 constexpr long kMaxCodecMemory = kMaxPicturePixels / 64 * 4 * 128 + (64L << 20);
@@ -126,7 +127,7 @@ public:
         decoder_.progress = &progress_.pub;
         jpeg_mem_src(&decoder_, bytes_.data(), static_cast<unsigned long>(bytes_.size()));
         jpeg_read_header(&decoder_, TRUE);
-        if (!coefficientsAffordable()) return false;
+        if (!fileHoldsPicture()) return false;
 
         switch (decoder_.jpeg_color_space) {
         case JCS_GRAYSCALE:
@@ -173,20 +174,19 @@ public:
     }
 
 private:
-    // A file of several scans has the coefficients of the whole picture allocated and cleared before
-    // its first scan is decoded. Every block's DC coefficient takes at least one bit of some scan, so
-    // a file with less than an eighth of a byte a block cannot hold the picture it declares, and is
-    // refused before that: a few hundred bytes cannot buy the 200 MB of 8000 x 8000, while a real
-    // photo holds many times that. Such a picture is also held to kMaxPicturePixels, as pictures of
-    // the other formats are. A single scan is decoded as it is read, and libjpeg fills in what is
-    // missing.
-    bool coefficientsAffordable() const
+    // Nothing is made for a picture its file cannot hold (file_bounds.h): a few hundred bytes
+    // cannot buy the 200 MB of coefficients of a progressive 8000 x 8000, nor 1.2 GB of grey rows.
+    // A file of several scans has the coefficients of the whole picture allocated and cleared
+    // before its first scan is decoded, so such a picture is also held to kMaxPicturePixels, as
+    // pictures of the other formats are. A single scan is decoded as it is read.
+    bool fileHoldsPicture() const
     {
-        if (!decoder_.progressive_mode && decoder_.comps_in_scan == decoder_.num_components) return true;
         std::uint64_t blocks = 0;
         for (int i = 0; i < decoder_.num_components; ++i)
             blocks += std::uint64_t{decoder_.comp_info[i].width_in_blocks} * decoder_.comp_info[i].height_in_blocks;
-        return fitsBound(decoder_.image_width, decoder_.image_height) && std::uint64_t{bytes_.size()} * 8 >= blocks;
+        const bool singleScan = !decoder_.progressive_mode && decoder_.comps_in_scan == decoder_.num_components;
+        return (singleScan || fitsBound(decoder_.image_width, decoder_.image_height)) &&
+               jpegFileHolds(bytes_.size(), blocks, decoder_.progressive_mode);
     }
 
     ByteSpan bytes_;

@@ -39,18 +39,19 @@ inline constexpr std::int64_t kMaxPictureSide = 100'000;
 // What the readers take: JPEG, PNG, the first frame of a GIF, BMP and TIFF, recognised by their
 // first bytes, whatever the file is called. Anything else, or a file that is corrupt, cut short
 // (except JPEG, see below) or over kMaxPicturePixels or kMaxPictureSide, gives no picture. Nor does
+// a file that declares more pixels than a file of its size can hold (codecs/file_bounds.h), nor
 // a JPEG that asks for more work or memory than any real photo: a few kilobytes can declare a huge
 // progressive picture with hundreds of scans.
 //
-// A JPEG cut short gives the whole picture with the missing part grey, as libjpeg fills it in; a
-// progressive one only while it still holds an eighth of a byte for every 8 x 8 block, the least
-// any real file needs.
+// A JPEG cut short gives the whole picture with the missing part grey, as libjpeg fills it in,
+// while it still holds the least a complete file of that size could: a quarter of a byte for every
+// 8 x 8 block, an eighth in a progressive one.
 
 // The picture in the bytes stretched to exactly width x height, each pixel the average of the
 // source pixels under it (the look of a halftone stretch), drawn over white, so every A is 255 and
 // the result can be shown 1:1 with no further scaling. Only the result and a few rows of the source
 // are held while decoding, whatever the picture's own size (a TIFF strip at a time; interlaced PNG
-// and GIF, whose rows come out of order, as far as their data goes). Empty when the bytes hold no
+// and GIF, whose rows come out of order, as picture_rows.h says). Empty when the bytes hold no
 // picture the readers take, or when width x height is not positive or over kMaxPicturePixels. A
 // JPEG is first decoded by libjpeg at 1/2, 1/4 or 1/8 of its size, the smallest of these that still
 // covers width x height on both sides, which makes a preview of a camera photo several times

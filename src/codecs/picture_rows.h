@@ -25,10 +25,11 @@ public:
 // The bytes must outlive the reader.
 //
 // Only a few rows are held at a time where the format allows (JPEG, PNG, GIF and BMP; TIFF a strip
-// or a row of tiles at a time; interlaced PNG and GIF whole, as far as the file's data goes), so a
-// baseline JPEG of any size converts in little memory. A baseline JPEG's size is bounded only by
-// the work its scans ask for; a progressive one, which is held whole as coefficients, and the other
-// formats by kMaxPicturePixels. Whether the result fits a bitmap file is the caller's check.
+// or a row of tiles at a time; an interlaced PNG up to half its rows as the file packs them, an
+// interlaced GIF the part of its frame the screen shows), so a baseline JPEG of any size converts
+// in little memory. A baseline JPEG's size is bounded only by what its file can hold and the work
+// its scans ask for; a progressive one, which is held whole as coefficients, and the other formats
+// also by kMaxPicturePixels. Whether the result fits a bitmap file is the caller's check.
 std::unique_ptr<PictureRows> openPictureRows(std::span<const std::uint8_t> bytes);
 
 }  // namespace codecs

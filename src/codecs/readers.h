@@ -26,6 +26,9 @@ public:
     // Writes the next row, width x 4 bytes. False when the data turns out to be broken or the work
     // it asks for is out of bounds; nothing follows then. May throw std::bad_alloc.
     virtual bool next(std::uint8_t* bgra) = 0;
+    // The pixels the file's data codes, which decoding the rows may take all of: the picture's
+    // own, but a GIF frame's, which may be far larger than the screen that shows it.
+    virtual std::int64_t codedPixels() const { return std::int64_t{width_} * height_; }
 
 protected:
     int width_ = 0;

@@ -6,6 +6,7 @@
 
 #include <tiffio.h>
 
+#include "codecs/file_bounds.h"
 #include "codecs/memory_reader.h"
 #include "codecs/readers.h"
 
@@ -58,18 +59,10 @@ int quietly(TIFF*, void*, const char*, const char*, va_list)
 }
 
 // libtiff allocates a whole strip or tile at once, as big as its header says, and clears it before
-// it reads the data; so does this reader with the band it asks for. Both are held to what the file
-// can fill: a thousand bytes a byte of file, about what deflate packs a flat strip into and far more
-// than any photo, and a floor that pictures of a single strip of up to 16 megapixels stay within
-// whatever they hold. A few hundred bytes that declare 8000 x 8000 in one strip would cost 450 MB.
-constexpr tmsize_t kAllocationFloor = 64 << 20;
-constexpr tmsize_t kAllocationPerFileByte = 1024;
-
-tmsize_t largestAllocation(std::size_t fileSize)
-{
-    return std::max(kAllocationFloor, static_cast<tmsize_t>(fileSize) * kAllocationPerFileByte);
-}
-
+// it reads the data; this reader makes a band of 4-byte pixels at a time. Both, and the whole
+// picture, are held to what the file can fill (file_bounds.h): a few hundred bytes that declare
+// 8000 x 8000 in one strip would cost 450 MB, and strips that share their data could make 100
+// megapixels of a few kilobytes.
 struct OptionsDeleter {
     void operator()(TIFFOpenOptions* options) const { TIFFOpenOptionsFree(options); }
 };
@@ -87,7 +80,9 @@ public:
     {
         const std::unique_ptr<TIFFOpenOptions, OptionsDeleter> options(TIFFOpenOptionsAlloc());
         if (!options) return false;
-        TIFFOpenOptionsSetMaxSingleMemAlloc(options.get(), largestAllocation(input_.size()));
+        // The bound may not fit a 32-bit size, which holds no allocation as large anyway.
+        const std::uint64_t largest = std::min<std::uint64_t>(tiffLargestBytes(input_.size()), TIFF_TMSIZE_T_MAX);
+        TIFFOpenOptionsSetMaxSingleMemAlloc(options.get(), static_cast<tmsize_t>(largest));
         TIFFOpenOptionsSetErrorHandlerExtR(options.get(), quietly, nullptr);
         TIFFOpenOptionsSetWarningHandlerExtR(options.get(), quietly, nullptr);
         // "m": no memory mapping, our procedures read from the bytes already in memory.
@@ -106,7 +101,9 @@ public:
         if (!tiff_ || !TIFFRGBAImageOK(tiff_, message) || !TIFFRGBAImageBegin(&image_, tiff_, 0, message)) return false;
         begun_ = true;
         image_.req_orientation = ORIENTATION_TOPLEFT;
-        if (!fitsBound(image_.width, image_.height)) return false;
+        if (!fitsBound(image_.width, image_.height) ||
+            std::uint64_t{image_.width} * image_.height * 4 > tiffLargestBytes(input_.size()))
+            return false;
         width_ = static_cast<int>(image_.width);
         height_ = static_cast<int>(image_.height);
 
@@ -125,7 +122,7 @@ public:
         if (orientation == ORIENTATION_BOTRIGHT || orientation == ORIENTATION_BOTLEFT ||
             orientation == ORIENTATION_LEFTBOT || orientation == ORIENTATION_RIGHTBOT)
             band_ = height_;
-        return static_cast<std::int64_t>(width_) * band_ * 4 <= largestAllocation(input_.size());
+        return true;
     }
 
     bool next(std::uint8_t* bgra) override

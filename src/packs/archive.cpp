@@ -3,6 +3,8 @@
 #include <minizip/unzip.h>
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 #include "codecs/memory_reader.h"
 #include "state/whole_files.h"
@@ -109,6 +111,35 @@ bool readEntry(unzFile zip, uLong size, Bytes& content)
     return unzCloseCurrentFile(zip) == UNZ_OK && whole;
 }
 
+// Every entry is read from its own local header, which minizip finds where the directory points
+// and checks against it, and its data from the end of that header on. A directory may point any
+// number of entries at the same data, or one entry's into another's, and have a few kilobytes
+// unpack into gigabytes; no archiver writes that, so an archive whose entries overlap, headers or
+// data, is refused before anything of it is written.
+bool entriesApart(unzFile zip)
+{
+    constexpr std::uint64_t kLocalHeaderSize = 30;
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> spans;  // from the local header to the data's end
+    int status = unzGoToFirstFile(zip);
+    for (; status == UNZ_OK; status = unzGoToNextFile(zip)) {
+        unz_file_info info;
+        if (unzGetCurrentFileInfo(zip, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK ||
+            unzOpenCurrentFile(zip) != UNZ_OK)
+            return false;
+        const int extra = unzGetLocalExtrafield(zip, nullptr, 0);
+        const std::uint64_t dataAt = unzGetCurrentFileZStreamPos64(zip);
+        unzCloseCurrentFile(zip);
+        const std::uint64_t header = kLocalHeaderSize + info.size_filename + static_cast<std::uint64_t>(extra);
+        if (extra < 0 || dataAt < header) return false;
+        spans.emplace_back(dataAt - header, dataAt + info.compressed_size);
+    }
+    std::sort(spans.begin(), spans.end());
+    for (std::size_t i = 1; i < spans.size(); ++i) {
+        if (spans[i].first < spans[i - 1].second) return false;
+    }
+    return status == UNZ_END_OF_LIST_OF_FILE;
+}
+
 bool extractEntry(platform::Files& files, unzFile zip, const Text& target);
 
 }  // namespace
@@ -143,6 +174,10 @@ int extractArchive(platform::Files& files, const Text& archiveFile, const Text& 
         openMemory, readMemory, writeNothing, tellMemory, seekMemory, closeMemory, noError, &memory};
     unzFile zip = unzOpen2(nullptr, &access);
     if (!zip) return 0;
+    if (!entriesApart(zip)) {
+        unzClose(zip);
+        return 0;
+    }
 
     int status = unzGoToFirstFile(zip);
     while (status == UNZ_OK && extractEntry(files, zip, target)) status = unzGoToNextFile(zip);

@@ -1,5 +1,6 @@
 #include "fuzz_targets.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -7,6 +8,7 @@
 #include <vector>
 
 #include "codecs/picture_rows.h"
+#include "codecs/readers.h"
 #include "packs/archive.h"
 #include "platform/posix/posix_files.h"
 #include "whole_picture.h"
@@ -36,22 +38,26 @@ void requireWellFormed(const codecs::Image& image)
 }
 
 // Huge pictures are legal and decoded the same way as small ones, only longer, and a hundred times
-// longer still under the sanitizers; the fuzzer learns more from many small ones. So pictures
-// larger than this are only opened, and their rows read as far as this goes.
+// longer still under the sanitizers; the fuzzer learns more from many small ones. So a picture
+// that asks for more work than this is only opened, and its rows read as far as this goes. The
+// work is what the file codes (a GIF's whole frame, however little of it its screen shows) or the
+// picture made, whichever is more. Nothing is passed over for a size it only claims: a file that
+// declares more than it can hold is refused by the readers before they make a row (file_bounds.h),
+// and goes through in full to see that they do.
 constexpr std::int64_t kPixelsWorthReading = 1 << 22;
 
-// The size comes from opening the rows, which decodes nothing yet.
-bool worthDecoding(std::span<const std::uint8_t> bytes)
+// Opening decodes nothing yet. 0 for a file the readers refuse.
+std::int64_t workOf(std::span<const std::uint8_t> bytes, const codecs::detail::JpegUse& use)
 {
-    const auto rows = codecs::openPictureRows(bytes);
-    return !rows || static_cast<std::int64_t>(rows->width()) * rows->height() <= kPixelsWorthReading;
+    const auto rows = codecs::detail::openPicture(bytes, use);
+    return rows ? std::max(std::int64_t{rows->width()} * rows->height(), rows->codedPixels()) : 0;
 }
 
 }  // namespace
 
 void pictureDecoder(std::span<const std::uint8_t> bytes)
 {
-    if (!worthDecoding(bytes)) return;
+    if (workOf(bytes, {}) > kPixelsWorthReading) return;
     requireWellFormed(codecs::wholePicture(bytes));
     requireWellFormed(codecs::wholePicture(bytes, 64, 48));
 
@@ -66,9 +72,12 @@ void pictureRows(std::span<const std::uint8_t> bytes)
     const auto rows = codecs::openPictureRows(bytes);
     if (!rows) return;
     require(rows->width() > 0 && rows->height() > 0);
+    // As many rows as the work allows, the work spread evenly over the rows, and at least one.
+    const std::int64_t work = workOf(bytes, {.fullSizeOnly = true});
+    const std::int64_t worthReading = std::clamp<std::int64_t>(
+        rows->height() * kPixelsWorthReading / std::max<std::int64_t>(work, 1), 1, rows->height());
     std::vector<std::uint8_t> row(static_cast<std::size_t>(rows->width()) * 3);
-    std::int64_t read = 0;
-    for (int y = 0; y < rows->height() && read <= kPixelsWorthReading; ++y, read += rows->width()) {
+    for (std::int64_t y = 0; y < worthReading; ++y) {
         if (!rows->next(row.data())) return;
     }
 }

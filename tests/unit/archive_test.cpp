@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "fuzz/crafted.h"
 #include "packs/archive.h"
 #include "platform/posix/posix_files.h"
 #include "temp_folder.h"
@@ -118,6 +119,30 @@ TEST_F(ArchiveTest, EntriesThatWouldLeaveTheTargetStopTheExtraction)
         EXPECT_FALSE(files.exists("D:\\in\\target\\last.txt"));
         EXPECT_FALSE(files.exists("D:\\in\\escaped.txt"));
         EXPECT_FALSE(files.exists("D:\\escaped.txt"));
+    }
+}
+
+// A directory can point many entries at one local header and its data, or one entry into another's
+// data: 55 KB would unpack into a gigabyte. Such an archive is refused before anything is written.
+TEST_F(ArchiveTest, EntriesThatShareOrOverlapTheirDataAreRefusedWhole)
+{
+    const struct {
+        const char* what;
+        Bytes archive;
+        int result;
+        const char* written;  // the first entry's name, written or not
+    } cases[] = {
+        {"1024 entries of a megabyte, all one", crafted::zerosArchive(1024, 1 << 20, true), 0, "0000.bin"},
+        {"an entry inside another's data", crafted::nestedArchive(), 0, "a.txt"},
+        {"three entries of a megabyte, each its own", crafted::zerosArchive(3, 1 << 20, false), 1, "0000.bin"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        files.createFolder("C:\\t");
+        files.writeFile("C:\\t\\crafted.zip", c.archive);
+        EXPECT_EQ(extractArchive(files, "C:\\t\\crafted.zip", "D:\\out"), c.result);
+        EXPECT_EQ(files.exists(Text("D:\\out\\") + c.written), c.result == 1);
+        files.deleteTree("D:\\out");
     }
 }
 

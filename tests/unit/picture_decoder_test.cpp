@@ -5,6 +5,7 @@
 #include <random>
 
 #include "codecs/picture_rows.h"
+#include "fuzz/crafted.h"
 #include "picture_fixtures.h"
 #include "whole_picture.h"
 
@@ -98,11 +99,10 @@ TEST(PictureDecoderJpeg, FitBoxPicksTheSmallestScaleThatStillCoversIt)
     }
 }
 
-// The frame header of the first SOF segment, where the picture's height and width are.
 TEST(PictureDecoderJpeg, SizeBoundAppliesToWhatIsDecoded)
 {
-    // The header claims 400 megapixels; the data behind it covers a corner, libjpeg fills the rest.
-    const Buffer huge = withJpegSize(photo(64, 48), 20000, 20000);
+    // 400 megapixels of flat grey in 1.5 MB, two bits a block.
+    const Buffer huge = crafted::greyJpeg(20000, 20000, 2500 * 2500 / 4);
     EXPECT_TRUE(wholePicture(huge).empty());
     const Image preview = wholePicture(huge, 192, 120);
     EXPECT_EQ(preview.width, 2500);
@@ -110,7 +110,10 @@ TEST(PictureDecoderJpeg, SizeBoundAppliesToWhatIsDecoded)
     expectWellFormed(preview);
 
     // A progressive file keeps all its coefficients at full size whatever the output size: 1.2 GB.
-    EXPECT_TRUE(wholePicture(withJpegSize(photo(64, 48, true), 20000, 20000), 192, 120).empty());
+    // This one is long enough to hold them, its data covering a corner and zeros after its end.
+    Buffer progressive = withJpegSize(photo(64, 48, true), 20000, 20000);
+    progressive.resize(progressive.size() + (2 << 20));
+    EXPECT_TRUE(wholePicture(progressive, 192, 120).empty());
 }
 
 TEST(PictureDecoderJpeg, CutShortStillShowsWhatArrived)
@@ -234,6 +237,77 @@ TEST(PictureDecoderPng, PixelFormatsExpandToBgra)
         const Image image = wholePicture(encodePng(c.source));
         expectWellFormed(image);
         EXPECT_EQ(asLetters(image), c.expected);
+    }
+}
+
+// The passes of an interlaced picture are put together as the file packs its samples, so every
+// depth and colour type, at a size that leaves some passes short or empty, must come out as the
+// same picture stored plainly does.
+TEST(PictureDecoderPng, InterlacedAsPlainAtEveryDepth)
+{
+    std::mt19937 random(11);
+    const auto noise = [&](std::size_t bytes) {
+        Buffer row(bytes);
+        for (auto& b : row) b = static_cast<std::uint8_t>(random());
+        return row;
+    };
+    struct Case {
+        int colourType, depth, channels;
+    };
+    const Case cases[] = {
+        {PNG_COLOR_TYPE_GRAY, 1, 1},
+        {PNG_COLOR_TYPE_GRAY, 2, 1},
+        {PNG_COLOR_TYPE_GRAY, 4, 1},
+        {PNG_COLOR_TYPE_GRAY, 8, 1},
+        {PNG_COLOR_TYPE_GRAY, 16, 1},
+        {PNG_COLOR_TYPE_PALETTE, 1, 1},
+        {PNG_COLOR_TYPE_PALETTE, 2, 1},
+        {PNG_COLOR_TYPE_PALETTE, 4, 1},
+        {PNG_COLOR_TYPE_PALETTE, 8, 1},
+        {PNG_COLOR_TYPE_RGB, 8, 3},
+        {PNG_COLOR_TYPE_RGB, 16, 3},
+        {PNG_COLOR_TYPE_GRAY_ALPHA, 8, 2},
+        {PNG_COLOR_TYPE_GRAY_ALPHA, 16, 2},
+        {PNG_COLOR_TYPE_RGBA, 8, 4},
+        {PNG_COLOR_TYPE_RGBA, 16, 4},
+    };
+    for (const Case& c : cases) {
+        for (const auto& [width, height] : {std::pair{13, 11}, std::pair{1, 9}, std::pair{6, 1}}) {
+            SCOPED_TRACE(::testing::Message()
+                         << "colour type " << c.colourType << ", " << c.depth << " bits, " << width << " x " << height);
+            PngSource source{.width = width, .height = height, .colourType = c.colourType, .depth = c.depth};
+            for (int y = 0; y < height; ++y)
+                source.rows.push_back(noise((static_cast<std::size_t>(width) * c.channels * c.depth + 7) / 8));
+            if (c.colourType == PNG_COLOR_TYPE_PALETTE) {
+                for (int i = 0; i < 1 << c.depth; ++i) {
+                    const Buffer rgb = noise(3);
+                    source.palette.push_back({rgb[0], rgb[1], rgb[2]});
+                }
+                source.paletteAlpha = noise(source.palette.size() / 2);
+            }
+            if (c.colourType == PNG_COLOR_TYPE_RGB || c.colourType == PNG_COLOR_TYPE_GRAY) {
+                // The first pixel's colour, as stored, is the transparent one.
+                const auto sample = [&](int i) {
+                    const Buffer& row = source.rows[0];
+                    return c.depth == 16  ? row[2 * i] << 8 | row[2 * i + 1]
+                           : c.depth == 8 ? row[i]
+                                          : row[0] >> (8 - c.depth);
+                };
+                source.transparentColour = {png_color_16{0,
+                                                         static_cast<png_uint_16>(sample(0)),
+                                                         static_cast<png_uint_16>(c.channels == 3 ? sample(1) : 0),
+                                                         static_cast<png_uint_16>(c.channels == 3 ? sample(2) : 0),
+                                                         static_cast<png_uint_16>(sample(0))}};
+            }
+            const Image plain = wholePicture(encodePng(source));
+            ASSERT_FALSE(plain.empty());
+            if (!source.transparentColour.empty()) {
+                EXPECT_EQ(pixel(plain, 0, 0).a, 0);
+            }
+            source.interlaced = true;
+            const Image interlaced = wholePicture(encodePng(source));
+            EXPECT_EQ(interlaced.bgra, plain.bgra);
+        }
     }
 }
 

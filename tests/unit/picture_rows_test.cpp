@@ -134,8 +134,10 @@ TEST(PictureRows, RefusedOrBroken)
 
 TEST(PictureRows, HugeBaselineJpegIsReadWithoutHoldingIt)
 {
-    // 20000 x 20000 declared: 1.2 GB of rows, handed out one at a time; the data covers a corner.
-    const Buffer huge = withJpegSize(photo(64, 48), 20000, 20000);
+    // 20000 x 20000 declared: 1.2 GB of rows, handed out one at a time. The data covers a corner,
+    // and zeros after its end make the file as long as 9 million blocks take at the least.
+    Buffer huge = withJpegSize(photo(64, 48), 20000, 20000);
+    huge.resize(huge.size() + (3 << 20));
     auto reader = codecs::openPictureRows(huge);
     ASSERT_NE(reader, nullptr);
     EXPECT_EQ(reader->width(), 20000);

@@ -11,6 +11,7 @@
 #include "app_fixture.h"
 #include "fakes/faulty_files.h"
 #include "fixtures.h"
+#include "fuzz/crafted.h"
 #include "picture_fixtures.h"
 #include "state/whole_files.h"
 #include "ui/main_window.h"
@@ -120,7 +121,7 @@ TEST_F(WallpaperTest, FailuresLeaveTheOldBitmapWholeAndNothingBehind)
         {"a JPEG cut inside its headers", Bytes(photo.begin(), photo.begin() + 100), UINT64_MAX, false, 0, 0},
         {"a JPEG of four colour components", fixture("cmyk.jpg"), UINT64_MAX, false, 0, 0},
         {"a JPEG claiming 65535 x 65535", withJpegSize(photo, 65535, 65535), UINT64_MAX, false, 0, 0},
-        {"a bitmap of 4 GiB or more", withJpegSize(photo, 65500, 65500), UINT64_MAX, false, 0, 0},
+        {"a bitmap of 4 GiB or more", crafted::greyJpeg(65500, 21900, 8188 * 2738 / 4), UINT64_MAX, false, 0, 0},
         {"a disk that fills up", photo, 60, false, 0, 0},
         {"a bitmap the system will not replace", photo, UINT64_MAX, true, 0, 0},
         // Tried six times over half a second, then given up.
