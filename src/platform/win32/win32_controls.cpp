@@ -17,6 +17,13 @@ const wchar_t kLabelClass[] = L"JingxLabel";
 const wchar_t kClearLabelClass[] = L"JingxClearLabel";
 const wchar_t kPictureBoxClass[] = L"JingxPictureBox";
 
+UINT comeForwardMessage()
+{
+    // A number of its own, which the two programs agree on through its name.
+    static const UINT message = RegisterWindowMessageW(L"JingxComeForward");
+    return message;
+}
+
 namespace {
 
 ControlState* stateOf(HWND hwnd)

@@ -54,6 +54,15 @@ std::optional<platform::FileStamp> stampOf(const Text& path)
     return Win32Files().stamp(path);
 }
 
+// Restored if minimised, in front of every other program's windows, and the one the keyboard goes
+// to, or the dialog it has open.
+void comeForward(HWND window)
+{
+    if (IsIconic(window)) ShowWindow(window, SW_RESTORE);
+    SetForegroundWindow(GetLastActivePopup(window));
+    BringWindowToTop(window);
+}
+
 struct ScreenPlace {
     int left, top, width, height;
 };
@@ -119,9 +128,7 @@ bool Win32WindowRuntime::loadWindow(WindowId id)
 {
     Window& window = windowOf(id);
     if (window.hwnd) {
-        if (IsIconic(window.hwnd)) ShowWindow(window.hwnd, SW_RESTORE);
-        SetForegroundWindow(window.hwnd);
-        BringWindowToTop(window.hwnd);
+        comeForward(window.hwnd);
         return true;
     }
     const platform::WindowDesign& design = *window.design;
@@ -560,6 +567,11 @@ LRESULT Win32WindowRuntime::handleWindowMessage(Window& window, UINT message, WP
 {
     HWND hwnd = window.hwnd;
     const WindowId id = window.design->id;
+    // A second start of the program hands over to this one.
+    if (message == comeForwardMessage()) {
+        comeForward(hwnd);
+        return 0;
+    }
     switch (message) {
     case WM_ERASEBKGND: {
         RECT area;
