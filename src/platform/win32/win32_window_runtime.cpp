@@ -63,6 +63,23 @@ void comeForward(HWND window)
     BringWindowToTop(window);
 }
 
+// The frame around a top-level window's client area: as its design's outer size holds it, at
+// 96 DPI, and as the system draws it at a scale. Before the window is made, that of the style it is
+// made with.
+struct Frames {
+    platform::Size atDesignDpi, atDpi;
+};
+
+Frames framesOf(HWND hwnd, int dpi, bool followsMonitor)
+{
+    DWORD style = kWindowStyle, exStyle = kWindowExStyle;
+    if (hwnd) {
+        style = static_cast<DWORD>(GetWindowLongPtrW(hwnd, GWL_STYLE));
+        exStyle = static_cast<DWORD>(GetWindowLongPtrW(hwnd, GWL_EXSTYLE));
+    }
+    return {designFrame(style, exStyle), frameAt(style, exStyle, dpi, followsMonitor)};
+}
+
 struct ScreenPlace {
     int left, top, width, height;
 };
@@ -173,15 +190,8 @@ bool Win32WindowRuntime::loadWindow(WindowId id)
 
 SIZE Win32WindowRuntime::outerSizeOf(const Window& window, int dpi) const
 {
-    DWORD style = kWindowStyle, exStyle = kWindowExStyle;
-    if (window.hwnd) {
-        style = static_cast<DWORD>(GetWindowLongPtrW(window.hwnd, GWL_STYLE));
-        exStyle = static_cast<DWORD>(GetWindowLongPtrW(window.hwnd, GWL_EXSTYLE));
-    }
-    const platform::Size outer = platform::outerSizeAt(*window.design,
-                                                       designFrame(style, exStyle),
-                                                       frameAt(style, exStyle, dpi, window.frameFollowsMonitor),
-                                                       dpi);
+    const Frames frames = framesOf(window.hwnd, dpi, window.frameFollowsMonitor);
+    const platform::Size outer = platform::outerSizeAt(*window.design, frames.atDesignDpi, frames.atDpi, dpi);
     return {outer.width, outer.height};
 }
 
@@ -601,18 +611,19 @@ LRESULT Win32WindowRuntime::handleWindowMessage(Window& window, UINT message, WP
         return TRUE;
     }
     case WM_DPICHANGED: {
-        // The window was moved to a monitor of another scale. The system's rectangle is taken as
-        // it comes: it keeps the window where the pointer dragged it, and a window placed anywhere
-        // else could land back on the first monitor and change its scale again, and again.
+        // The window was moved to a monitor of another scale. It stays where the system's rectangle
+        // puts it: that keeps it where the pointer dragged it, and a window placed anywhere else
+        // could land back on the first monitor and change its scale again, and again.
         window.dpi = HIWORD(wParam);
         const RECT& suggested = *reinterpret_cast<const RECT*>(lParam);
-        SetWindowPos(hwnd,
-                     nullptr,
-                     suggested.left,
-                     suggested.top,
-                     suggested.right - suggested.left,
-                     suggested.bottom - suggested.top,
-                     SWP_NOZORDER | SWP_NOACTIVATE);
+        const Frames frames = framesOf(hwnd, window.dpi, window.frameFollowsMonitor);
+        const platform::Rect place = platform::placeAfterScaleChange(
+            *window.design,
+            {suggested.left, suggested.top, suggested.right - suggested.left, suggested.bottom - suggested.top},
+            frames.atDesignDpi,
+            frames.atDpi,
+            window.dpi);
+        SetWindowPos(hwnd, nullptr, place.left, place.top, place.width, place.height, SWP_NOZORDER | SWP_NOACTIVATE);
         layOutControls(window);
         return 0;
     }
