@@ -47,8 +47,8 @@ int windowDpi(HWND window)
     if (const auto forWindow = lookup::GetDpiForWindow(); forWindow && window) {
         ofWindow = static_cast<int>(forWindow(window));
     } else if (const auto forMonitor = lookup::GetDpiForMonitor(); forMonitor && window) {
-        // Asked only where the window cannot be: a program aware of each monitor is told the
-        // scale the user set for the monitor, which the window takes.
+        // The monitor is asked only where the window cannot be: a program aware of each monitor is
+        // told the scale the user set for it, which the window takes.
         UINT x = 0, y = 0;
         if (SUCCEEDED(forMonitor(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), MDT_EFFECTIVE_DPI, &x, &y))) {
             ofMonitor = static_cast<int>(y);

@@ -24,8 +24,8 @@ namespace win32 {
 
 // Run first thing: every library loaded by name from then on comes from the system folder only,
 // and so do the libraries those need. Windows 7 has this only with its update KB2533623; without
-// it, systemLibrary loads by full path instead. The libraries that the common controls, the file
-// dialog and the shell load by name themselves are loaded here from the system folder either way.
+// it, systemLibrary loads by full path instead. The libraries that the common controls load by
+// name themselves are loaded here from the system folder either way.
 void loadLibrariesFromSystemFolderOnly();
 
 // A library of the system folder, loaded for the rest of the run; nullptr where there is none.
