@@ -20,25 +20,16 @@ foreach(flag IN LISTS flags)
   message(STATUS "${flag}")
 endforeach()
 
-# A library the program imports is loaded before any of its code runs, so it must be one that
-# Windows takes from the system folder whatever lies beside the program: a known DLL of every
-# Windows from 7 on (the KnownDLLs of the registry), or comctl32, whose version 6 the program's
-# manifest asks for and which the loader therefore takes from the side-by-side store. Any other
-# library is loaded from the system folder while the program runs (win32_system_libraries.h).
-set(known advapi32.dll comdlg32.dll gdi32.dll imagehlp.dll imm32.dll kernel32.dll msvcrt.dll
-  normaliz.dll nsi.dll ole32.dll oleaut32.dll psapi.dll rpcrt4.dll sechost.dll setupapi.dll
-  shell32.dll shlwapi.dll user32.dll wldap32.dll ws2_32.dll)
-set(side_by_side comctl32.dll)
+# A library the program imports is loaded, with what it loads in turn, before any of the program's
+# code runs: before the program can say where libraries come from. So it may import only the core
+# libraries that every Windows from 7 on maps from its own folder (known DLLs that need nothing
+# outside that set); every other library, the common controls and the dialogs too, is loaded from
+# the system folder while the program runs (win32_system_libraries.h).
+set(core advapi32.dll gdi32.dll kernel32.dll msvcrt.dll user32.dll)
 pe_imported_libraries("${headers}" libraries)
 foreach(library IN LISTS libraries)
-  if(NOT library IN_LIST known AND NOT library IN_LIST side_by_side)
-    message(FATAL_ERROR "${EXE} imports ${library}, which Windows may load from beside the program")
+  if(NOT library IN_LIST core)
+    message(FATAL_ERROR "${EXE} imports ${library}, which it must load from the system folder while it runs")
   endif()
   message(STATUS "imports ${library}")
 endforeach()
-if("comctl32.dll" IN_LIST libraries)
-  file(STRINGS ${EXE} asked REGEX "Microsoft\\.Windows\\.Common-Controls" LIMIT_COUNT 1)
-  if(NOT asked)
-    message(FATAL_ERROR "${EXE} imports comctl32.dll but has no manifest that asks for its version 6")
-  endif()
-endif()

@@ -1,7 +1,6 @@
 // The program's entry and its composition root: the real Win32 facilities are made here and handed to
 // the portable start-up. Only the exe is built from it; the core and its tests never see it.
 #include <windows.h>
-#include <commctrl.h>
 
 #include "app/lifecycle.h"
 #include "platform/win32/win32_clock.h"
@@ -38,8 +37,11 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
     // of the program, instead of asking the user to insert a disk.
     SetErrorMode(SEM_FAILCRITICALERRORS);
     enterProgramFolder();
-    INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES | ICC_TAB_CLASSES | ICC_BAR_CLASSES};
-    InitCommonControlsEx(&controls);
+    // Without them the window fails to load, and says so.
+    if (const auto initControls = win32::lookup::InitCommonControlsEx()) {
+        INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES | ICC_TAB_CLASSES | ICC_BAR_CLASSES};
+        initControls(&controls);
+    }
     win32::Win32WindowRuntime windows(instance, ui::windowDesigns());
     win32::Win32Files files;
     win32::Win32System system;

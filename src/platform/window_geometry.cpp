@@ -13,4 +13,18 @@ Size outerSizeAt(const WindowDesign& design, Size frameAtDesignDpi, Size frameAt
             scaled(design.height - frameAtDesignDpi.height, dpi) + frameAtDpi.height};
 }
 
+int windowScale(int ofWindow, int ofMonitor, int ofSystem)
+{
+    if (ofWindow > 0) return ofWindow;
+    if (ofMonitor > 0) return ofMonitor;
+    return ofSystem > 0 ? ofSystem : kDesignDpi;
+}
+
+Rect placeAfterScaleChange(const WindowDesign& design, const Rect& suggested, Size frameAtDesignDpi, Size frameAtDpi,
+                           int dpi)
+{
+    const Size outer = outerSizeAt(design, frameAtDesignDpi, frameAtDpi, dpi);
+    return {suggested.left, suggested.top, outer.width, outer.height};
+}
+
 }  // namespace platform

@@ -1,3 +1,5 @@
+// The program started from a folder full of other files, as a Downloads folder is: libraries placed
+// beside it under the names of the system's own never run in it.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -8,7 +10,6 @@
 #include <vector>
 
 #include "driver.h"
-#include "file_dialog.h"
 #include "machine_files.h"
 #include "platform/folder_listing.h"
 #include "text/text.h"
@@ -21,17 +22,35 @@ namespace {
 
 using namespace e2e;
 
-// Where a user runs what they have just downloaded, with whatever else came down beside it.
 const std::string kDownloads = "D:\\Downloads";
 const char kSongs[] = "D:\\music";
-// The system libraries that are no known DLL and that the program uses: the visual style of its
-// tiny buttons, and the media interface of its music.
-const char* const kPlanted[] = {"uxtheme", "winmm"};
+const char kPictures[] = "D:\\pics";
 
-// Has Wine prefer a library of these names (without ".dll") that is not its own, for the program,
-// as long as it lives. Wine would otherwise take its own library whatever lies beside the program; told to
-// prefer another, it looks for it where Windows would. The setting goes in the registry, which the
-// program reads when it starts: an environment variable set here would not reach it.
+// Every library the program's process loads after the program's first line, as Wine's trace of
+// its loads shows them through a start, pack music, both file dialogs and an apply: the system's
+// libraries, and Wine's own in the place of Windows' drivers.
+const char* const kPlanted[] = {
+    "avicap32.dll", "comctl32.dll", "combase.dll",       "comdlg32.dll",  "compstui.dll", "devenum.dll",
+    "dsound.dll",   "mciavi32.dll", "mciqtz32.dll",      "mciseq.dll",    "mciwave.dll",  "midimap.dll",
+    "mmdevapi.dll", "msacm32.dll",  "msacm32.drv",       "msdmo.dll",     "msimg32.dll",  "msvfw32.dll",
+    "ole32.dll",    "oleaut32.dll", "quartz.dll",        "rpcrt4.dll",    "shcore.dll",   "shell32.dll",
+    "shlwapi.dll",  "uxtheme.dll",  "winegstreamer.dll", "winepulse.drv", "winex11.drv",  "winmm.dll",
+    "winspool.drv",
+};
+// Not planted:
+// - what Wine's start loads before the program's first line can set where libraries come from,
+//   beside the five the program imports and Wine's own ntdll.dll and kernelbase.dll: sechost.dll,
+//   ucrtbase.dll, zlib1.dll, win32u.dll, version.dll and imm32.dll, which Wine's own libraries of
+//   those five bring in. On Windows the same five import only known DLLs and what those need from
+//   the system folder.
+// - winealsa.drv, Wine's ALSA sound driver, which no Windows has: Wine finds it for the exports
+//   its PulseAudio driver forwards to it, in a search of its own that leaves out the program's
+//   setting.
+
+// Has Wine prefer a library of these file names that is not its own, for the program,
+// as long as it lives. Wine would otherwise take its own library whatever lies beside the program;
+// told to prefer another, it looks for it where Windows would. The setting goes in the registry,
+// which the program reads when it starts: an environment variable set here would not reach it.
 class NativeFirst {
 public:
     explicit NativeFirst(std::span<const char* const> names)
@@ -39,7 +58,10 @@ public:
         HKEY key = nullptr;
         RegCreateKeyExA(HKEY_CURRENT_USER, kKey, 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key, nullptr);
         for (const char* name : names) {
-            RegSetValueExA(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(kOrder), sizeof kOrder);
+            // Wine names a library by its file name, without ".dll" where it ends in that.
+            std::string library = name;
+            if (library.ends_with(".dll")) library.resize(library.size() - 4);
+            RegSetValueExA(key, library.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(kOrder), sizeof kOrder);
         }
         RegCloseKey(key);
     }
@@ -55,30 +77,18 @@ protected:
     void SetUp() override
     {
         clearProgramFolders();
-        removeTree(kDownloads);
-        removeTree(kSongs);
+        for (const std::string& folder : {kDownloads, std::string(kSongs), std::string(kPictures)}) removeTree(folder);
     }
     void TearDown() override { SetUp(); }
 };
 
-// Only the program itself comes from the folder it was started from.
-::testing::AssertionResult nothingLoadedBeside(const Program& program)
+// What a recorder leaves beside itself when a process loads it under that name.
+std::string markOf(const std::string& name)
 {
-    const std::vector<std::string> modules = program.modules();
-    const auto fromDownloads = [](const std::string& path) {
-        return platform::sameName(text::folderOf(path), kDownloads + "\\");
-    };
-    const auto own = std::find_if(modules.begin(), modules.end(), fromDownloads);
-    if (own == modules.end() || !platform::sameName(text::fileNameOf(*own), "jingx.exe")) {
-        return ::testing::AssertionFailure() << "the program's own file is not among its modules";
-    }
-    for (const std::string& path : modules) {
-        if (fromDownloads(path) && &path != &*own) return ::testing::AssertionFailure() << path << " is loaded";
-    }
-    return ::testing::AssertionSuccess();
+    return kDownloads + "\\" + name + ".loaded";
 }
 
-TEST_F(SystemLibrariesTest, NoneIsLoadedFromBesideTheProgram)
+TEST_F(SystemLibrariesTest, NoneRunsFromBesideTheProgram)
 {
     makeFolders(kDownloads);
     writeBytes(kDownloads + "\\jingx.exe", readBytes(builtProgram()));
@@ -89,40 +99,48 @@ TEST_F(SystemLibrariesTest, NoneIsLoadedFromBesideTheProgram)
     HMODULE loaded = LoadLibraryA((kDownloads + "\\recorder.dll").c_str());
     ASSERT_NE(loaded, nullptr);
     FreeLibrary(loaded);
-    EXPECT_TRUE(isFile(kDownloads + "\\recorder.dll.loaded"));
-    for (const char* name : kPlanted) writeBytes(kDownloads + "\\" + name + ".dll", recorder);
+    EXPECT_TRUE(isFile(markOf("recorder.dll")));
+    for (const char* name : kPlanted) writeBytes(kDownloads + "\\" + name, recorder);
     makeFolders(kSongs);
     writeBytes(std::string(kSongs) + "\\a.wav", silentWave(1000));
+    makeFolders(kPictures);
+    writeBitmap(std::string(kPictures) + "\\mine.bmp", RGB(10, 200, 30));
 
     const NativeFirst preferPlanted(kPlanted);
     {
         Program program(Program::Start::UntilShown, kDownloads + "\\jingx.exe");
-        EXPECT_TRUE(nothingLoadedBeside(program));
-        // The tiny buttons are drawn without the visual style, which leaves their captions showing.
-        program.click(program.control(mainwin::按钮4));  // shows 上 and 下
-        ASSERT_TRUE(waitFor("上 and 下", [&] { return IsWindowVisible(program.control(mainwin::按钮6)); }));
-        for (const platform::ControlId id : {mainwin::按钮3, mainwin::按钮5, mainwin::按钮6}) {
-            HWND button = program.control(id);
-            EXPECT_GE(captionPixels(button), 4) << caption(button);
-        }
-        // A wave file plays through the media interface.
+        // Pack music, then a wave file chosen in the dialog for several files.
         HWND music = program.control(mainwin::按钮8);
+        program.click(music);
+        ASSERT_TRUE(
+            waitFor("the pack's first piece", [&] { return caption(program.control(mainwin::透明标签1)) == "第1首"; }));
+        program.click(music);
         PostMessageA(music, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(2, 2));
         PostMessageA(music, WM_RBUTTONUP, 0, MAKELPARAM(2, 2));
         ASSERT_TRUE(program.chooseInFileDialog("请选择您喜欢的多个音乐……", std::string(kSongs) + "\\a.wav"));
         ASSERT_TRUE(waitFor("the piece", [&] { return caption(program.control(mainwin::透明标签1)) == "a.wav"; }));
-        EXPECT_EQ(caption(music), "*");
-        EXPECT_TRUE(nothingLoadedBeside(program));
+        // A picture chosen in the dialog for one file, and applied.
+        PostMessageA(program.control(mainwin::按钮9), BM_CLICK, 0, 0);  // the dialog is modal inside the click
+        ASSERT_TRUE(program.chooseInFileDialog(" 请选择您喜欢的图片......", std::string(kPictures) + "\\mine.bmp"));
+        ASSERT_TRUE(waitFor("the chosen picture",
+                            [&] { return caption(program.control(mainwin::标签1)) == "自定图片－ mine.bmp"; }));
+        program.doubleClick(program.control(mainwin::图片框1));
+        program.doubleClick(program.control(mainwin::图片框3));
+        ASSERT_TRUE(waitFor(
+            "the wallpaper bitmap", [] { return isFile("D:\\jingx\\tp\\zmbj.bmp"); }, 20s));
+        // The manifest's common controls, version 6, from the side-by-side store.
+        const std::vector<std::string> modules = program.modules();
+        EXPECT_TRUE(std::any_of(modules.begin(), modules.end(), [](const std::string& path) {
+            return platform::sameName(text::fileNameOf(path), "comctl32.dll") &&
+                   path.find("common-controls") != std::string::npos;
+        }));
 
         PostMessageA(program.mainWindow(), WM_SYSCOMMAND, SC_CLOSE, 0);
         DWORD exitCode = 1;
         ASSERT_TRUE(program.waitForExit(exitCode));
         EXPECT_EQ(exitCode, 0u);
     }
-    // Nothing ever loaded the media library from there. Wine's own common controls load the
-    // visual-style library from beside the program while they start, before any code of the
-    // program runs, and let it go again, as Wine's shell does with version.dll: that load is Wine's.
-    EXPECT_FALSE(isFile(kDownloads + "\\winmm.dll.loaded"));
+    for (const char* name : kPlanted) EXPECT_FALSE(isFile(markOf(name))) << name << " ran";
 }
 
 }  // namespace

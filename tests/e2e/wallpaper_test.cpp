@@ -151,6 +151,31 @@ TEST_F(WallpaperMainPath, APictureNamedInChineseIsShownAndCopiedUnderItsName)
     EXPECT_EQ(readBitmap(readBytes(kBitmap)).width, 160u);
 }
 
+// Cases that run once, at one scale in one language.
+using WallpaperTest = WallpaperMainPath;
+
+TEST_F(WallpaperTest, APictureDeeperThanAnOrdinaryWindowsPathIsListedShownAndApplied)
+{
+    // Past the 260 characters Windows takes a path of as it is, and named so long that its copy
+    // among the pack's pictures, and the part file that copy is written as, are past them too.
+    const std::string folder = kWallpapers + "\\" + std::string(40, 'd');
+    const std::string name = std::string(244, 'n') + ".jpg";
+    ASSERT_GE(folder.size() + 1 + name.size(), 300u);
+    makeFolders(folder);
+    const Bytes sea = readBytes(picture("3.jpg"));
+    writeBytes(folder + "\\" + name, sea);
+
+    Program program;
+    ASSERT_TRUE(waitFor("the picture", [&] { return status(program) == "1－1 " + name; })) << status(program);
+    program.doubleClick(program.control(mainwin::图片框1));
+    HWND box = program.control(mainwin::图片框3);
+    ASSERT_TRUE(waitFor("the picture in the wallpaper box", [&] { return screenPixel(box, 40, 40) != kPink; }));
+    program.doubleClick(box);
+    ASSERT_TRUE(desktopShows(kBitmap)) << desktopSetting("Wallpaper");
+    EXPECT_EQ(readBytes("D:\\jingx\\tp\\" + name), sea);
+    EXPECT_TRUE(readBitmap(readBytes(kBitmap)).rows == readBitmap(readBytes(picture("3.bmp"))).rows);
+}
+
 TEST_F(WallpaperMainPath, TheMakersLineStaysOverTheChosenPicture)
 {
     makeFolders(kWallpapers);

@@ -10,6 +10,10 @@
 #include "temp_folder.h"
 #include "test_files.h"
 
+#ifdef _WIN32
+#include "platform/win32/win32_files.h"
+#endif
+
 using text::Bytes;
 using text::Text;
 
@@ -262,6 +266,53 @@ TEST_P(FilesTest, ListingMatchesLongNamesWithoutRegardToCase)
 }
 
 RUN_CONTRACT_SUITE(FilesTest, filesMakers());
+
+#ifdef _WIN32
+// Windows takes a path of 260 characters or more only in the extended form (long_paths.h); Wine
+// takes it either way, so this keeps that form working.
+TEST(Win32FilesTest, PathsFarLongerThanAnOrdinaryWindowsPathWorkThroughout)
+{
+    TempFolder root;
+    win32::Win32Files files;
+    // Three folders and a file name of lengths a name may have: every path below is far past it.
+    const Text top = root.path().string() + "\\" + Text(100, 'a');
+    Text folder = top;
+    ASSERT_TRUE(files.createFolder(folder));
+    for (const char level : {'b', 'c'}) {
+        folder += "\\" + Text(100, level);
+        ASSERT_TRUE(files.createFolder(folder));
+    }
+    const Text name = Text(200, 'p') + ".jpg";
+    const Text file = folder + "\\" + name;
+    ASSERT_TRUE(files.writeFile(file, Bytes{1, 2, 3}));
+    EXPECT_TRUE(files.exists(file));
+    EXPECT_TRUE(files.isFolder(folder));
+    const auto stamp = files.stamp(file);
+    ASSERT_TRUE(stamp);
+    EXPECT_EQ(stamp->size, 3u);
+    EXPECT_EQ(files.readFile(file), (Bytes{1, 2, 3}));
+    EXPECT_EQ(files.newListing()->start(folder + "\\*.jpg", platform::ListMode::Files), name);
+
+    // Written beside its place and moved in whole, as the wallpaper bitmap and the copies are.
+    auto part = files.createFile(file + ".part");
+    ASSERT_TRUE(part);
+    EXPECT_TRUE(part->writeAt(0, Bytes{4, 5}));
+    EXPECT_TRUE(part->finish());
+    EXPECT_EQ(files.replaceFile(file + ".part", file), MoveResult::Moved);
+    EXPECT_EQ(files.readFile(file), (Bytes{4, 5}));
+    EXPECT_TRUE(files.setNormalAttributes(file));
+    EXPECT_TRUE(files.setModifiedTime(file, {2001, 2, 3, 4, 5, 6}));
+    ASSERT_TRUE(files.writeFile(folder + "\\other.jpg", Bytes{6}));
+    EXPECT_TRUE(files.deleteFile(folder + "\\other.jpg"));
+    EXPECT_FALSE(files.exists(folder + "\\other.jpg"));
+
+    const Text moved = text::folderOf(folder) + Text(100, 'd');
+    EXPECT_EQ(files.moveFolder(folder, moved), MoveResult::Moved);
+    EXPECT_EQ(files.readFile(moved + "\\" + name), (Bytes{4, 5}));
+    EXPECT_TRUE(files.deleteTree(top));
+    EXPECT_FALSE(files.exists(top));
+}
+#endif
 
 TEST(WildcardTest, MatchesWholeCharactersWithoutRegardToCase)
 {

@@ -167,4 +167,30 @@ TEST_P(MediaTest, AMissingFileIsOfferedToEveryDeviceTypeAndNoneOpensIt)
 
 RUN_CONTRACT_SUITE(MediaTest, kMakers);
 
+#ifdef _WIN32
+// Far deeper than a path in a media command can be, or one the system takes as it is: the file
+// opens by its short form, where the drive keeps short names, as Wine's do.
+TEST(Win32MediaTest, AWaveFileDeeperThanAnyCommandOpensByItsShortForm)
+{
+    TempFolder root;
+    win32::Win32Files files;
+    win32::Win32Media media;
+    win32::Win32Clock clock;
+    Text folder = root.path().string();
+    for (const char level : {'a', 'b', 'c'}) {
+        folder += "\\" + Text(100, level) + " x";
+        ASSERT_TRUE(files.createFolder(folder));
+    }
+    const Text wave = folder + "\\a long name.wav";
+    ASSERT_TRUE(files.writeFile(wave, silentWave(100)));
+    const Text shortForm = media.shortPathName(wave);
+    EXPECT_LT(shortForm.size(), 255u);
+    EXPECT_EQ(files.readFile(shortForm), silentWave(100));
+
+    MediaPlayer player(media, files, clock, win32::Win32System().tempFolder());
+    EXPECT_TRUE(player.open(wave, 0));
+    player.close();
+}
+#endif
+
 }  // namespace

@@ -40,6 +40,12 @@ TEST(SystemLibrariesTest, EveryFunctionLookedUpIsFoundByItsName)
     EXPECT_NE(win32::lookup::AdjustWindowRectExForDpi(), nullptr);
     EXPECT_NE(win32::lookup::SetWindowTheme(), nullptr);
     EXPECT_NE(win32::lookup::mciSendStringW(), nullptr);
+    EXPECT_NE(win32::lookup::GetDpiForMonitor(), nullptr);
+    EXPECT_NE(win32::lookup::InitCommonControlsEx(), nullptr);
+    EXPECT_NE(win32::lookup::SetWindowSubclass(), nullptr);
+    EXPECT_NE(win32::lookup::DefSubclassProc(), nullptr);
+    EXPECT_NE(win32::lookup::GetOpenFileNameW(), nullptr);
+    EXPECT_NE(win32::lookup::SHGetFolderPathW(), nullptr);
 }
 
 }  // namespace

@@ -61,8 +61,17 @@ protected:
     }
 };
 
-TEST_F(Win32WindowMessagesTest, AMoveToAnotherScaleTakesTheDesignsSizeThereAndTheSystemsRectangle)
+TEST_F(Win32WindowMessagesTest, AMoveToAnotherScaleTakesTheDesignsSizeThereAtTheSystemsPlace)
 {
+    // The client area is the design's at the scale, inside whatever frame the window has there.
+    const auto expectDesignsClientAreaAt = [&](int dpi) {
+        RECT client;
+        GetClientRect(main, &client);
+        const platform::Size frame = win32::designFrame(static_cast<DWORD>(GetWindowLongPtrW(main, GWL_STYLE)),
+                                                        static_cast<DWORD>(GetWindowLongPtrW(main, GWL_EXSTYLE)));
+        EXPECT_LE(std::abs(client.right - platform::scaled(mainwin::design.width - frame.width, dpi)), 1) << dpi;
+        EXPECT_LE(std::abs(client.bottom - platform::scaled(mainwin::design.height - frame.height, dpi)), 1) << dpi;
+    };
     constexpr int kNewDpi = 144;
     SIZE asked{};
     ASSERT_TRUE(SendMessageW(main, 0x02E4 /* WM_GETDPISCALEDSIZE */, kNewDpi, reinterpret_cast<LPARAM>(&asked)));
@@ -72,13 +81,7 @@ TEST_F(Win32WindowMessagesTest, AMoveToAnotherScaleTakesTheDesignsSizeThereAndTh
     RECT now;
     GetWindowRect(main, &now);
     EXPECT_TRUE(EqualRect(&now, &suggested));
-    // The size asked for leaves the design's client area at the new scale inside the frame there.
-    RECT client;
-    GetClientRect(main, &client);
-    const platform::Size frame = win32::designFrame(static_cast<DWORD>(GetWindowLongPtrW(main, GWL_STYLE)),
-                                                    static_cast<DWORD>(GetWindowLongPtrW(main, GWL_EXSTYLE)));
-    EXPECT_LE(std::abs(client.right - platform::scaled(mainwin::design.width - frame.width, kNewDpi)), 1);
-    EXPECT_LE(std::abs(client.bottom - platform::scaled(mainwin::design.height - frame.height, kNewDpi)), 1);
+    expectDesignsClientAreaAt(kNewDpi);
     // And everything in it is laid out at the new scale.
     HWND music = GetDlgItem(main, mainwin::按钮8);
     RECT place;
@@ -91,12 +94,15 @@ TEST_F(Win32WindowMessagesTest, AMoveToAnotherScaleTakesTheDesignsSizeThereAndTh
     EXPECT_EQ(events.count(ui::MainWindow, platform::kWindowItself, platform::Event::Rescaled), 1);
     EXPECT_GE(windows.pictureBoxSize(mainwin::图片框1).width, platform::scaled(182, kNewDpi) - 4);
 
-    // A rectangle of the system's own making, as where the window is not asked first, is taken as
-    // it comes too: a window that sized itself there could fall back across the monitors' edge.
+    // A rectangle of the system's own making, as where the window is not asked first (before
+    // Windows 10 1703): the old one scaled, frame and all. The window keeps its top left, which
+    // keeps it on the monitor it was moved to, and takes the design's size there instead.
     const RECT linear{-500, 20, -500 + 400, 20 + 250};
     SendMessageW(main, WM_DPICHANGED, MAKEWPARAM(120, 120), reinterpret_cast<LPARAM>(&linear));
     GetWindowRect(main, &now);
-    EXPECT_TRUE(EqualRect(&now, &linear));
+    EXPECT_EQ(now.left, linear.left);
+    EXPECT_EQ(now.top, linear.top);
+    expectDesignsClientAreaAt(120);
 
     windows.closeWindow(ui::MainWindow);
     windows.runEventLoop();

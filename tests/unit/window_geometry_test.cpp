@@ -9,7 +9,28 @@
 namespace {
 
 using platform::Point;
+using platform::Rect;
 using platform::Size;
+
+// A window moved to a monitor of another scale, the rectangle the system suggests for it there,
+// the frame it draws around it there, and where the window goes.
+struct ScaleChange {
+    const platform::WindowDesign& design;
+    int dpi;
+    Rect suggested;
+    Size frameAtDesignDpi;
+    Size frameAtDpi;
+    Rect placed;
+};
+
+void expectPlaced(const ScaleChange& c)
+{
+    const Rect placed = platform::placeAfterScaleChange(c.design, c.suggested, c.frameAtDesignDpi, c.frameAtDpi, c.dpi);
+    EXPECT_EQ(placed.left, c.placed.left) << c.design.title << " at " << c.dpi;
+    EXPECT_EQ(placed.top, c.placed.top) << c.design.title << " at " << c.dpi;
+    EXPECT_EQ(placed.width, c.placed.width) << c.design.title << " at " << c.dpi;
+    EXPECT_EQ(placed.height, c.placed.height) << c.design.title << " at " << c.dpi;
+}
 
 TEST(WindowGeometryTest, AboutHangsBelowTheMainWindowInTheMainWindowsOwnScale)
 {
@@ -57,6 +78,54 @@ TEST(WindowGeometryTest, AWindowKeepsItsDesignsClientAreaInWhateverFrameTheMonit
         EXPECT_EQ(outer.width, c.outer.width) << c.design.title << " at " << c.dpi;
         EXPECT_EQ(outer.height, c.outer.height) << c.design.title << " at " << c.dpi;
     }
+}
+
+// The first per-monitor awareness: no scale of the window's own, the monitor's instead, and a frame
+// the system draws at its own scale whatever the monitor's (8 x 31 on a system of 96 DPI, 10 x 38
+// on one of 120, held at 96 DPI as 8 x 30).
+TEST(WindowGeometryTest, OnWindows81AndWindows10Before1607AWindowTakesItsMonitorsScaleInTheSystemsFrame)
+{
+    EXPECT_EQ(platform::windowScale(0, 144, 96), 144);
+    EXPECT_EQ(platform::windowScale(0, 96, 120), 96);
+    // The system suggests the old rectangle scaled, frame and all: too large.
+    const ScaleChange cases[] = {
+        {ui::mainwin::design, 144, {1400, 150, 446, 272}, {8, 31}, {8, 31}, {1400, 150, 442, 256}},
+        {ui::mainwin::design, 96, {300, 150, 295, 171}, {8, 31}, {8, 31}, {300, 150, 297, 181}},
+        {ui::mainwin::design, 192, {2000, 80, 594, 362}, {8, 31}, {8, 31}, {2000, 80, 586, 331}},
+        {ui::aboutwin::design, 144, {1400, 333, 431, 200}, {8, 31}, {8, 31}, {1400, 333, 427, 184}},
+        {ui::mainwin::design, 144, {-900, 40, 446, 272}, {8, 30}, {10, 38}, {-900, 40, 444, 265}},
+    };
+    for (const ScaleChange& c : cases) expectPlaced(c);
+}
+
+// The window's own scale, and a frame the system scales with the monitor once asked to, as the
+// program does while the window is made; but a rectangle suggested as the old one scaled, which
+// rounding lets drift.
+TEST(WindowGeometryTest, OnWindows10Version1607AWindowTakesItsOwnScaleInAFrameScaledWithIt)
+{
+    EXPECT_EQ(platform::windowScale(144, 0, 96), 144);
+    EXPECT_EQ(platform::windowScale(120, 144, 96), 120);
+    const ScaleChange cases[] = {
+        {ui::mainwin::design, 144, {1400, 150, 446, 272}, {8, 31}, {12, 45}, {1400, 150, 446, 270}},
+        {ui::mainwin::design, 96, {300, 150, 297, 180}, {8, 31}, {8, 31}, {300, 150, 297, 181}},
+        {ui::mainwin::design, 120, {300, 150, 371, 226}, {8, 31}, {10, 38}, {300, 150, 371, 226}},
+        {ui::aboutwin::design, 192, {1400, 333, 575, 264}, {8, 31}, {16, 60}, {1400, 333, 574, 264}},
+    };
+    for (const ScaleChange& c : cases) expectPlaced(c);
+}
+
+// The second per-monitor awareness: the system asks the window its size at the new scale first and
+// suggests that, which the window keeps.
+TEST(WindowGeometryTest, OnWindows10Version1703AndLaterAWindowKeepsTheSizeItWasAskedFor)
+{
+    EXPECT_EQ(platform::windowScale(144, 0, 96), 144);
+    EXPECT_EQ(platform::windowScale(0, 0, 120), 120);  // Windows 7, for each of its windows
+    const ScaleChange cases[] = {
+        {ui::mainwin::design, 144, {1400, 150, 446, 270}, {8, 31}, {12, 45}, {1400, 150, 446, 270}},
+        {ui::mainwin::design, 192, {-1500, -20, 594, 360}, {8, 31}, {16, 60}, {-1500, -20, 594, 360}},
+        {ui::aboutwin::design, 96, {100, 233, 287, 133}, {8, 31}, {8, 31}, {100, 233, 287, 133}},
+    };
+    for (const ScaleChange& c : cases) expectPlaced(c);
 }
 
 }  // namespace

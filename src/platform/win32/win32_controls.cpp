@@ -17,6 +17,13 @@ const wchar_t kLabelClass[] = L"JingxLabel";
 const wchar_t kClearLabelClass[] = L"JingxClearLabel";
 const wchar_t kPictureBoxClass[] = L"JingxPictureBox";
 
+UINT comeForwardMessage()
+{
+    // A number of its own, which the two programs agree on through its name.
+    static const UINT message = RegisterWindowMessageW(L"JingxComeForward");
+    return message;
+}
+
 namespace {
 
 ControlState* stateOf(HWND hwnd)
@@ -240,7 +247,7 @@ LRESULT CALLBACK buttonMouseProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM 
     if (message == WM_MOUSEMOVE) report(hwnd, Event::PointerMove);
     // Buttons ask for double-clicks, so a quick second press arrives as one: a press all the same.
     if (message == WM_RBUTTONDOWN || message == WM_RBUTTONDBLCLK) report(hwnd, Event::RightPress);
-    return DefSubclassProc(hwnd, message, wParam, lParam);
+    return lookup::DefSubclassProc()(hwnd, message, wParam, lParam);
 }
 
 void registerClass(HINSTANCE instance, const wchar_t* name, WNDPROC proc, UINT style)
@@ -266,7 +273,8 @@ void registerControlClasses(HINSTANCE instance)
 
 void watchButtonMouse(HWND button)
 {
-    SetWindowSubclass(button, buttonMouseProc, 1, 0);
+    const auto subclass = lookup::SetWindowSubclass();
+    if (subclass && lookup::DefSubclassProc()) subclass(button, buttonMouseProc, 1, 0);
 }
 
 void drawWithoutVisualStyle(HWND control)

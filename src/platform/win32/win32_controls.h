@@ -29,6 +29,9 @@ struct ControlState {
 };
 
 extern const wchar_t kTopWindowClass[];
+// What a second start of the program asks the running program's main window by: to come to the
+// front, restored if minimised.
+UINT comeForwardMessage();
 extern const wchar_t kLabelClass[];
 extern const wchar_t kClearLabelClass[];
 extern const wchar_t kPictureBoxClass[];

@@ -43,9 +43,18 @@ int systemDpi()
 
 int windowDpi(HWND window)
 {
-    const auto forWindow = lookup::GetDpiForWindow();
-    const int dpi = forWindow && window ? static_cast<int>(forWindow(window)) : 0;
-    return dpi > 0 ? dpi : systemDpi();
+    int ofWindow = 0, ofMonitor = 0;
+    if (const auto forWindow = lookup::GetDpiForWindow(); forWindow && window) {
+        ofWindow = static_cast<int>(forWindow(window));
+    } else if (const auto forMonitor = lookup::GetDpiForMonitor(); forMonitor && window) {
+        // The monitor is asked only where the window cannot be: a program aware of each monitor is
+        // told the scale the user set for it, which the window takes.
+        UINT x = 0, y = 0;
+        if (SUCCEEDED(forMonitor(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), MDT_EFFECTIVE_DPI, &x, &y))) {
+            ofMonitor = static_cast<int>(y);
+        }
+    }
+    return platform::windowScale(ofWindow, ofMonitor, systemDpi());
 }
 
 bool scaleFrameWithMonitor(HWND window)

@@ -1,8 +1,9 @@
 // The display scale of the program's windows. The manifest declares the program aware of each
 // monitor's scale (falling back to the system's scale on older Windows), so Windows leaves the
 // scaling to us: the designs are drawn for 96 DPI and everything is scaled from there. The
-// functions that tell a window's own scale came with Windows 10 and are looked up at run time, so
-// the program still starts on Windows 7, where the system's scale holds for every window.
+// functions that tell a window's own scale came with Windows 10, and the one that tells a monitor's
+// with Windows 8.1; they are looked up at run time, so the program still starts on Windows 7, where
+// the system's scale holds for every window.
 #pragma once
 
 #include <windows.h>
@@ -13,7 +14,8 @@ namespace win32 {
 
 // The scale of the system, which every window has unless it sits on a monitor of another scale.
 int systemDpi();
-// The scale of the monitor a window is on.
+// The scale of the monitor a window is on, as the window itself has it where the system can tell
+// (Windows 10 1607 and later), as the monitor's where it can tell that (Windows 8.1 and later).
 int windowDpi(HWND window);
 
 // Run while a top-level window is being made (WM_NCCREATE), the only moment the system allows it:

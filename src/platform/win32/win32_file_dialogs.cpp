@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/win32/wide_text.h"
+#include "platform/win32/win32_system_libraries.h"
 
 namespace win32 {
 
@@ -50,6 +51,13 @@ struct Request {
     }
 };
 
+// False when the user cancels, and where the dialog's library cannot be had.
+bool showDialog(OPENFILENAMEW& dialog)
+{
+    const auto open = lookup::GetOpenFileNameW();
+    return open && open(&dialog);
+}
+
 }  // namespace
 
 std::optional<Text> openOneFile(HWND owner, const platform::FileDialogSettings& settings, const Text& startName)
@@ -58,7 +66,7 @@ std::optional<Text> openOneFile(HWND owner, const platform::FileDialogSettings& 
     const std::wstring start = wide(startName);
     start.copy(name.data(), name.size() - 1);
     Request request(owner, settings, name, kFlags);
-    if (!GetOpenFileNameW(&request.dialog)) return std::nullopt;
+    if (!showDialog(request.dialog)) return std::nullopt;
     return gbk(name.data());
 }
 
@@ -69,7 +77,7 @@ text::TextList openFiles(HWND owner, const platform::FileDialogSettings& setting
     std::vector<wchar_t> names(kChosenNamesLength, L'\0');
     Request request(owner, settings, names, kFlags | OFN_ALLOWMULTISELECT);
     text::TextList chosen;
-    if (!GetOpenFileNameW(&request.dialog)) return chosen;
+    if (!showDialog(request.dialog)) return chosen;
     // The names come back as the folder and then each file name, zero-separated, or as one full
     // path when a single file is chosen.
     std::vector<Text> parts;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <new>
 
+#include "platform/win32/long_paths.h"
 #include "platform/win32/wide_text.h"
 
 namespace win32 {
@@ -33,6 +34,12 @@ private:
     HANDLE handle_;
 };
 
+// Every path goes to Windows through here, so that none is refused for its length.
+std::wstring systemPath(const Text& path)
+{
+    return extendedPath(wide(path));
+}
+
 bool isDotEntry(const wchar_t* name)
 {
     return name[0] == L'.' && (name[1] == L'\0' || (name[1] == L'.' && name[2] == L'\0'));
@@ -40,7 +47,7 @@ bool isDotEntry(const wchar_t* name)
 
 DWORD attributesOf(const Text& path)
 {
-    return GetFileAttributesW(wide(path).c_str());
+    return GetFileAttributesW(systemPath(path).c_str());
 }
 
 platform::MoveResult failedMove(DWORD error)
@@ -66,9 +73,11 @@ bool Win32Files::exists(const Text& path)
 
 Bytes Win32Files::readFile(const Text& path)
 {
-    Handle file(CreateFileW(wide(path).c_str(),
+    Handle file(CreateFileW(systemPath(path).c_str(),
                             GENERIC_READ,
-                            FILE_SHARE_READ | FILE_SHARE_WRITE,
+                            // Another program may rename or delete the file while it is read, as
+                            // Explorer does when the user asks: this read does not stand in its way.
+                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                             nullptr,
                             OPEN_EXISTING,
                             FILE_ATTRIBUTE_NORMAL,
@@ -93,7 +102,7 @@ std::optional<platform::FileStamp> Win32Files::stamp(const Text& path)
 {
     // The attributes come from the folder entry, without opening the file.
     WIN32_FILE_ATTRIBUTE_DATA data;
-    if (!GetFileAttributesExW(wide(path).c_str(), GetFileExInfoStandard, &data) ||
+    if (!GetFileAttributesExW(systemPath(path).c_str(), GetFileExInfoStandard, &data) ||
         (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
         return std::nullopt;
     }
@@ -105,8 +114,8 @@ std::optional<platform::FileStamp> Win32Files::stamp(const Text& path)
 
 bool Win32Files::writeFile(const Text& path, const Bytes& bytes)
 {
-    Handle file(
-        CreateFileW(wide(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    Handle file(CreateFileW(
+        systemPath(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file.valid()) return false;
     DWORD written = 0;
     return bytes.empty() || (WriteFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
@@ -115,7 +124,7 @@ bool Win32Files::writeFile(const Text& path, const Bytes& bytes)
 
 bool Win32Files::deleteFile(const Text& path)
 {
-    return DeleteFileW(wide(path).c_str()) != 0;
+    return DeleteFileW(systemPath(path).c_str()) != 0;
 }
 
 namespace {
@@ -169,7 +178,7 @@ private:
 // deleted meanwhile; one left behind by a power cut is nobody's, and is taken like a new one.
 std::unique_ptr<platform::HeldFile> Win32Files::hold(const Text& path)
 {
-    HANDLE file = CreateFileW(wide(path).c_str(),
+    HANDLE file = CreateFileW(systemPath(path).c_str(),
                               GENERIC_READ | GENERIC_WRITE | DELETE,
                               FILE_SHARE_READ,
                               nullptr,
@@ -183,7 +192,7 @@ std::unique_ptr<platform::HeldFile> Win32Files::hold(const Text& path)
 std::unique_ptr<platform::OutputFile> Win32Files::createFile(const Text& path)
 {
     HANDLE file =
-        CreateFileW(wide(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+        CreateFileW(systemPath(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) return nullptr;
     return std::make_unique<Win32OutputFile>(file);
 }
@@ -195,7 +204,8 @@ platform::MoveResult Win32Files::replaceFile(const Text& from, const Text& to)
     // Wine run by root would not refuse it at all.
     const DWORD attributes = attributesOf(to);
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)) return MoveResult::Refused;
-    if (MoveFileExW(wide(from).c_str(), wide(to).c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    if (MoveFileExW(
+            systemPath(from).c_str(), systemPath(to).c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
         return MoveResult::Moved;
     }
     return failedMove(GetLastError());
@@ -206,7 +216,7 @@ platform::MoveResult Win32Files::moveFolder(const Text& from, const Text& to)
     using platform::MoveResult;
     if (!isFolder(from) || exists(to)) return MoveResult::Refused;
     // Without MOVEFILE_COPY_ALLOWED a move never becomes a copy that could be cut short.
-    if (MoveFileExW(wide(from).c_str(), wide(to).c_str(), MOVEFILE_WRITE_THROUGH)) return MoveResult::Moved;
+    if (MoveFileExW(systemPath(from).c_str(), systemPath(to).c_str(), MOVEFILE_WRITE_THROUGH)) return MoveResult::Moved;
     const DWORD error = GetLastError();
     // Something came to `to` meanwhile: that is no hold that lets go.
     return exists(to) ? MoveResult::Refused : failedMove(error);
@@ -221,17 +231,18 @@ bool Win32Files::deleteTree(const Text& path)
 // through the program's text and back.
 bool Win32Files::deleteTreeW(const std::wstring& path)
 {
-    const DWORD attributes = GetFileAttributesW(path.c_str());
+    const std::wstring at = extendedPath(path);
+    const DWORD attributes = GetFileAttributesW(at.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES) return false;
     if (!(attributes & FILE_ATTRIBUTE_DIRECTORY)) {
-        SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
-        return DeleteFileW(path.c_str()) != 0;
+        SetFileAttributesW(at.c_str(), FILE_ATTRIBUTE_NORMAL);
+        return DeleteFileW(at.c_str()) != 0;
     }
     bool whole = true;
     // A linked folder is removed as a link; what it points at belongs to someone else.
     if (!(attributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
         WIN32_FIND_DATAW entry;
-        HANDLE search = FindFirstFileW((path + L"\\*").c_str(), &entry);
+        HANDLE search = FindFirstFileW(extendedPath(path + L"\\*").c_str(), &entry);
         if (search != INVALID_HANDLE_VALUE) {
             do {
                 if (!isDotEntry(entry.cFileName)) whole = deleteTreeW(path + L"\\" + entry.cFileName) && whole;
@@ -239,8 +250,8 @@ bool Win32Files::deleteTreeW(const std::wstring& path)
             FindClose(search);
         }
     }
-    SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
-    return RemoveDirectoryW(path.c_str()) != 0 && whole;
+    SetFileAttributesW(at.c_str(), FILE_ATTRIBUTE_NORMAL);
+    return RemoveDirectoryW(at.c_str()) != 0 && whole;
 }
 
 bool Win32Files::isFolder(const Text& path)
@@ -251,12 +262,12 @@ bool Win32Files::isFolder(const Text& path)
 
 bool Win32Files::createFolder(const Text& path)
 {
-    return CreateDirectoryW(wide(path).c_str(), nullptr) || isFolder(path);
+    return CreateDirectoryW(systemPath(path).c_str(), nullptr) || isFolder(path);
 }
 
 bool Win32Files::setNormalAttributes(const Text& path)
 {
-    return SetFileAttributesW(wide(path).c_str(), FILE_ATTRIBUTE_NORMAL) != 0;
+    return SetFileAttributesW(systemPath(path).c_str(), FILE_ATTRIBUTE_NORMAL) != 0;
 }
 
 bool Win32Files::setModifiedTime(const Text& path, const platform::LocalTime& time)
@@ -270,7 +281,7 @@ bool Win32Files::setModifiedTime(const Text& path, const platform::LocalTime& ti
     local.wSecond = static_cast<WORD>(time.second);
     FILETIME localFile, universal;
     if (!SystemTimeToFileTime(&local, &localFile) || !LocalFileTimeToFileTime(&localFile, &universal)) return false;
-    Handle file(CreateFileW(wide(path).c_str(),
+    Handle file(CreateFileW(systemPath(path).c_str(),
                             FILE_WRITE_ATTRIBUTES,
                             FILE_SHARE_READ | FILE_SHARE_WRITE,
                             nullptr,
@@ -292,7 +303,7 @@ public:
     {
         close();
         pattern_ = text::fileNameOf(pathPattern);
-        search_ = FindFirstFileW(wide(text::folderOf(pathPattern) + "*").c_str(), &entry_);
+        search_ = FindFirstFileW(systemPath(text::folderOf(pathPattern) + "*").c_str(), &entry_);
         if (search_ == INVALID_HANDLE_VALUE) return {};
         pending_ = true;
         return next(mode);

@@ -39,11 +39,14 @@ bool Win32ProgramClaim::bringForward(const Text& windowTitle)
 {
     HWND window = FindWindowW(kTopWindowClass, wide(windowTitle).c_str());
     if (!window || !IsWindowVisible(window)) return false;
-    // Sent without waiting: the running program may be busy for a moment, applying a wallpaper.
-    if (IsIconic(window)) ShowWindowAsync(window, SW_RESTORE);
-    // Windows lets a program started by the user's own action take the foreground.
-    SetForegroundWindow(window);
-    return true;
+    // Windows lets a program bring a window to the front only while it may take the foreground:
+    // this start may, as the program the user has just started, and hands that right on to the
+    // running program, which then restores and raises its own window on its own thread. Posted:
+    // the running program may be busy for a moment, applying a wallpaper.
+    DWORD running = 0;
+    GetWindowThreadProcessId(window, &running);
+    AllowSetForegroundWindow(running);
+    return PostMessageW(window, comeForwardMessage(), 0, 0) != 0;
 }
 
 }  // namespace win32

@@ -4,6 +4,7 @@
 #include <shlobj.h>
 
 #include "platform/win32/wide_text.h"
+#include "platform/win32/win32_system_libraries.h"
 
 namespace win32 {
 
@@ -26,7 +27,9 @@ bool Win32System::isFixedDrive(char letter)
 Text Win32System::localAppDataFolder()
 {
     wchar_t path[MAX_PATH];
-    if (SHGetFolderPathW(nullptr, CSIDL_LOCAL_APPDATA | CSIDL_FLAG_CREATE, nullptr, SHGFP_TYPE_CURRENT, path) != S_OK) {
+    const auto folderPath = lookup::SHGetFolderPathW();
+    if (!folderPath ||
+        folderPath(nullptr, CSIDL_LOCAL_APPDATA | CSIDL_FLAG_CREATE, nullptr, SHGFP_TYPE_CURRENT, path) != S_OK) {
         return {};
     }
     return gbk(path);

@@ -9,6 +9,7 @@
 #include "platform/win32/win32_system_libraries.h"
 
 #include <mmsystem.h>
+#include <shlobj.h>
 #include <uxtheme.h>
 
 namespace win32 {
@@ -26,7 +27,18 @@ Declared address(HMODULE library, const char* name)
     return reinterpret_cast<Declared>(reinterpret_cast<void*>(GetProcAddress(library, name)));
 }
 
-#define JINGX_LOOK_UP(library, function) address<decltype(&::function)>(systemLibrary(library), #function)
+#define JINGX_LOOK_UP(library, function) address<decltype(&::function)>(library, #function)
+#define JINGX_LOOK_UP_IN_SYSTEM(library, function) JINGX_LOOK_UP(systemLibrary(library), function)
+
+// What the common controls load by name as they first draw, beside what they import: the visual
+// style, and the blending of their images and COM, which they import delayed, so that Wine's
+// loader looks for them as for any load by name. Loaded from the system folder before them, each is
+// the library of that name they find already there.
+constexpr const wchar_t* kLoadedByName[] = {
+    L"uxtheme.dll",
+    L"msimg32.dll",
+    L"ole32.dll",
+};
 
 // The update that brings the flags that say where to load from (KB2533623 on Windows 7) brings this
 // function with them; without it, a load with such a flag fails whatever the library.
@@ -40,14 +52,12 @@ bool knowsSearchFlags()
 
 void loadLibrariesFromSystemFolderOnly()
 {
-    if (const auto setDefault = JINGX_LOOK_UP(L"kernel32.dll", SetDefaultDllDirectories)) {
+    if (const auto setDefault = JINGX_LOOK_UP_IN_SYSTEM(L"kernel32.dll", SetDefaultDllDirectories)) {
         setDefault(LOAD_LIBRARY_SEARCH_SYSTEM32);
     }
-    // The common controls load the visual-style library by name when they first draw, in their own
-    // way: without the update there are no default directories to keep them to, and not every
-    // implementation keeps to them (Wine's does not). Loaded here from the system folder, it is
-    // the library of that name they find already loaded.
-    systemLibrary(L"uxtheme.dll");
+    // Without the update there are no default directories to keep the system's own loads to, and
+    // not every implementation keeps to them (Wine's does not).
+    for (const wchar_t* name : kLoadedByName) systemLibrary(name);
 }
 
 std::wstring systemFolderFile(const wchar_t* name)
@@ -67,50 +77,97 @@ HMODULE systemLibrary(const wchar_t* name)
     return path.empty() ? nullptr : LoadLibraryExW(path.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
 }
 
+HMODULE commonControls()
+{
+    // By name, never by path: the manifest's redirection to version 6 comes before any folder is
+    // searched, and the file of that name in the system folder is version 5.
+    static const HMODULE library =
+        LoadLibraryExW(L"comctl32.dll", nullptr, knowsSearchFlags() ? LOAD_LIBRARY_SEARCH_SYSTEM32 : 0);
+    return library;
+}
+
 namespace lookup {
 
 GetDpiForWindowFunction GetDpiForWindow()
 {
-    static const GetDpiForWindowFunction function = JINGX_LOOK_UP(L"user32.dll", GetDpiForWindow);
+    static const GetDpiForWindowFunction function = JINGX_LOOK_UP_IN_SYSTEM(L"user32.dll", GetDpiForWindow);
     return function;
 }
 
 AdjustWindowRectExForDpiFunction AdjustWindowRectExForDpi()
 {
-    static const AdjustWindowRectExForDpiFunction function = JINGX_LOOK_UP(L"user32.dll", AdjustWindowRectExForDpi);
+    static const AdjustWindowRectExForDpiFunction function =
+        JINGX_LOOK_UP_IN_SYSTEM(L"user32.dll", AdjustWindowRectExForDpi);
     return function;
 }
 
 SetWindowThemeFunction SetWindowTheme()
 {
-    static const SetWindowThemeFunction function = JINGX_LOOK_UP(L"uxtheme.dll", SetWindowTheme);
+    static const SetWindowThemeFunction function = JINGX_LOOK_UP_IN_SYSTEM(L"uxtheme.dll", SetWindowTheme);
     return function;
 }
 
 MciSendStringWFunction mciSendStringW()
 {
     // Loaded for the rest of the run: devices opened through it stay with it.
-    static const MciSendStringWFunction function = JINGX_LOOK_UP(L"winmm.dll", mciSendStringW);
+    static const MciSendStringWFunction function = JINGX_LOOK_UP_IN_SYSTEM(L"winmm.dll", mciSendStringW);
     return function;
 }
 
 EnableNonClientDpiScalingFunction EnableNonClientDpiScaling()
 {
-    static const EnableNonClientDpiScalingFunction function = JINGX_LOOK_UP(L"user32.dll", EnableNonClientDpiScaling);
+    static const EnableNonClientDpiScalingFunction function =
+        JINGX_LOOK_UP_IN_SYSTEM(L"user32.dll", EnableNonClientDpiScaling);
     return function;
 }
 
 GetWindowDpiAwarenessContextFunction GetWindowDpiAwarenessContext()
 {
     static const GetWindowDpiAwarenessContextFunction function =
-        JINGX_LOOK_UP(L"user32.dll", GetWindowDpiAwarenessContext);
+        JINGX_LOOK_UP_IN_SYSTEM(L"user32.dll", GetWindowDpiAwarenessContext);
     return function;
 }
 
 AreDpiAwarenessContextsEqualFunction AreDpiAwarenessContextsEqual()
 {
     static const AreDpiAwarenessContextsEqualFunction function =
-        JINGX_LOOK_UP(L"user32.dll", AreDpiAwarenessContextsEqual);
+        JINGX_LOOK_UP_IN_SYSTEM(L"user32.dll", AreDpiAwarenessContextsEqual);
+    return function;
+}
+
+GetDpiForMonitorFunction GetDpiForMonitor()
+{
+    static const GetDpiForMonitorFunction function = JINGX_LOOK_UP_IN_SYSTEM(L"shcore.dll", GetDpiForMonitor);
+    return function;
+}
+
+InitCommonControlsExFunction InitCommonControlsEx()
+{
+    static const InitCommonControlsExFunction function = JINGX_LOOK_UP(commonControls(), InitCommonControlsEx);
+    return function;
+}
+
+SetWindowSubclassFunction SetWindowSubclass()
+{
+    static const SetWindowSubclassFunction function = JINGX_LOOK_UP(commonControls(), SetWindowSubclass);
+    return function;
+}
+
+DefSubclassProcFunction DefSubclassProc()
+{
+    static const DefSubclassProcFunction function = JINGX_LOOK_UP(commonControls(), DefSubclassProc);
+    return function;
+}
+
+GetOpenFileNameWFunction GetOpenFileNameW()
+{
+    static const GetOpenFileNameWFunction function = JINGX_LOOK_UP_IN_SYSTEM(L"comdlg32.dll", GetOpenFileNameW);
+    return function;
+}
+
+SHGetFolderPathWFunction SHGetFolderPathW()
+{
+    static const SHGetFolderPathWFunction function = JINGX_LOOK_UP_IN_SYSTEM(L"shell32.dll", SHGetFolderPathW);
     return function;
 }
 

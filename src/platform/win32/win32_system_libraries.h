@@ -2,9 +2,11 @@
 // in them while it runs.
 //
 // A library that is not a known DLL of Windows is otherwise looked for beside the program first:
-// whoever can put a file next to it (a Downloads folder) could have their code run in it. So the
-// program's file imports only known DLLs (the exe checks hold it to that), and the rest is loaded
-// here, from the system folder, with the functions that not every Windows from 7 on has.
+// whoever can put a file next to it (a Downloads folder) could have their code run in it, and a
+// library the program's file imports is loaded, with what it loads in turn, before the program's
+// first line can say where to look. So the program's file imports only the core libraries that
+// every Windows maps from its own folder (the exe checks hold it to that), and every other library
+// is loaded here, while the program runs, from the system folder.
 //
 // Each function pointer has the type the system declares, calling convention included: on x86 a
 // function called with the wrong convention corrupts the stack, while on x86-64 nothing shows. The
@@ -12,6 +14,9 @@
 #pragma once
 
 #include <windows.h>
+#include <commctrl.h>
+#include <commdlg.h>
+#include <shellscalingapi.h>
 
 #include <string>
 
@@ -19,12 +24,15 @@ namespace win32 {
 
 // Run first thing: every library loaded by name from then on comes from the system folder only,
 // and so do the libraries those need. Windows 7 has this only with its update KB2533623; without
-// it, systemLibrary loads by full path instead. The visual-style library, which the common
-// controls load by name themselves, is loaded here from the system folder either way.
+// it, systemLibrary loads by full path instead. The libraries that the common controls load by
+// name themselves are loaded here from the system folder either way.
 void loadLibrariesFromSystemFolderOnly();
 
 // A library of the system folder, loaded for the rest of the run; nullptr where there is none.
 HMODULE systemLibrary(const wchar_t* name);
+// The common controls of version 6, which the program's manifest asks for; nullptr where they
+// cannot be loaded.
+HMODULE commonControls();
 // The full path of a file in the system folder; empty when the system does not say where that is.
 std::wstring systemFolderFile(const wchar_t* name);
 
@@ -37,6 +45,12 @@ using MciSendStringWFunction = DWORD(WINAPI*)(LPCWSTR command, LPWSTR reply, UIN
 using EnableNonClientDpiScalingFunction = BOOL(WINAPI*)(HWND window);
 using GetWindowDpiAwarenessContextFunction = DPI_AWARENESS_CONTEXT(WINAPI*)(HWND window);
 using AreDpiAwarenessContextsEqualFunction = BOOL(WINAPI*)(DPI_AWARENESS_CONTEXT first, DPI_AWARENESS_CONTEXT second);
+using GetDpiForMonitorFunction = HRESULT(WINAPI*)(HMONITOR monitor, MONITOR_DPI_TYPE type, UINT* dpiX, UINT* dpiY);
+using InitCommonControlsExFunction = BOOL(WINAPI*)(const INITCOMMONCONTROLSEX* controls);
+using SetWindowSubclassFunction = BOOL(WINAPI*)(HWND window, SUBCLASSPROC procedure, UINT_PTR id, DWORD_PTR data);
+using DefSubclassProcFunction = LRESULT(WINAPI*)(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+using GetOpenFileNameWFunction = BOOL(WINAPI*)(OPENFILENAMEW* dialog);
+using SHGetFolderPathWFunction = HRESULT(WINAPI*)(HWND owner, int folder, HANDLE token, DWORD flags, LPWSTR path);
 
 // Each is looked up the first time it is asked for, and is nullptr where the system lacks it.
 GetDpiForWindowFunction GetDpiForWindow();                            // user32, Windows 10 1607 and later
@@ -46,6 +60,12 @@ MciSendStringWFunction mciSendStringW();                              // winmm, 
 EnableNonClientDpiScalingFunction EnableNonClientDpiScaling();        // user32, Windows 10 1607 and later
 GetWindowDpiAwarenessContextFunction GetWindowDpiAwarenessContext();  // user32, Windows 10 1607 and later
 AreDpiAwarenessContextsEqualFunction AreDpiAwarenessContextsEqual();  // user32, Windows 10 1607 and later
+GetDpiForMonitorFunction GetDpiForMonitor();                          // shcore, Windows 8.1 and later
+InitCommonControlsExFunction InitCommonControlsEx();                  // comctl32 version 6
+SetWindowSubclassFunction SetWindowSubclass();                        // comctl32 version 6
+DefSubclassProcFunction DefSubclassProc();                            // comctl32 version 6
+GetOpenFileNameWFunction GetOpenFileNameW();                          // comdlg32
+SHGetFolderPathWFunction SHGetFolderPathW();                          // shell32
 
 }  // namespace lookup
 

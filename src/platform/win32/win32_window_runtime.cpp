@@ -46,6 +46,32 @@ bool modifierDown(int key)
     return (GetKeyState(key) & 0x8000) != 0;
 }
 
+// Restored if minimised, in front of every other program's windows, and the one the keyboard goes
+// to, or the dialog it has open.
+void comeForward(HWND window)
+{
+    if (IsIconic(window)) ShowWindow(window, SW_RESTORE);
+    SetForegroundWindow(GetLastActivePopup(window));
+    BringWindowToTop(window);
+}
+
+// The frame around a top-level window's client area: as its design's outer size holds it, at
+// 96 DPI, and as the system draws it at a scale. Before the window is made, that of the style it is
+// made with.
+struct Frames {
+    platform::Size atDesignDpi, atDpi;
+};
+
+Frames framesOf(HWND hwnd, int dpi, bool followsMonitor)
+{
+    DWORD style = kWindowStyle, exStyle = kWindowExStyle;
+    if (hwnd) {
+        style = static_cast<DWORD>(GetWindowLongPtrW(hwnd, GWL_STYLE));
+        exStyle = static_cast<DWORD>(GetWindowLongPtrW(hwnd, GWL_EXSTYLE));
+    }
+    return {designFrame(style, exStyle), frameAt(style, exStyle, dpi, followsMonitor)};
+}
+
 struct ScreenPlace {
     int left, top, width, height;
 };
@@ -108,9 +134,7 @@ bool Win32WindowRuntime::loadWindow(WindowId id)
 {
     Window& window = windowOf(id);
     if (window.hwnd) {
-        if (IsIconic(window.hwnd)) ShowWindow(window.hwnd, SW_RESTORE);
-        SetForegroundWindow(window.hwnd);
-        BringWindowToTop(window.hwnd);
+        comeForward(window.hwnd);
         return true;
     }
     const platform::WindowDesign& design = *window.design;
@@ -155,15 +179,8 @@ bool Win32WindowRuntime::loadWindow(WindowId id)
 
 SIZE Win32WindowRuntime::outerSizeOf(const Window& window, int dpi) const
 {
-    DWORD style = kWindowStyle, exStyle = kWindowExStyle;
-    if (window.hwnd) {
-        style = static_cast<DWORD>(GetWindowLongPtrW(window.hwnd, GWL_STYLE));
-        exStyle = static_cast<DWORD>(GetWindowLongPtrW(window.hwnd, GWL_EXSTYLE));
-    }
-    const platform::Size outer = platform::outerSizeAt(*window.design,
-                                                       designFrame(style, exStyle),
-                                                       frameAt(style, exStyle, dpi, window.frameFollowsMonitor),
-                                                       dpi);
+    const Frames frames = framesOf(window.hwnd, dpi, window.frameFollowsMonitor);
+    const platform::Size outer = platform::outerSizeAt(*window.design, frames.atDesignDpi, frames.atDpi, dpi);
     return {outer.width, outer.height};
 }
 
@@ -536,6 +553,11 @@ LRESULT Win32WindowRuntime::handleWindowMessage(Window& window, UINT message, WP
 {
     HWND hwnd = window.hwnd;
     const WindowId id = window.design->id;
+    // A second start of the program hands over to this one.
+    if (message == comeForwardMessage()) {
+        comeForward(hwnd);
+        return 0;
+    }
     switch (message) {
     case WM_ERASEBKGND: {
         RECT area;
@@ -565,18 +587,19 @@ LRESULT Win32WindowRuntime::handleWindowMessage(Window& window, UINT message, WP
         return TRUE;
     }
     case WM_DPICHANGED: {
-        // The window was moved to a monitor of another scale. The system's rectangle is taken as
-        // it comes: it keeps the window where the pointer dragged it, and a window placed anywhere
-        // else could land back on the first monitor and change its scale again, and again.
+        // The window was moved to a monitor of another scale. It stays where the system's rectangle
+        // puts it: that keeps it where the pointer dragged it, and a window placed anywhere else
+        // could land back on the first monitor and change its scale again, and again.
         window.dpi = HIWORD(wParam);
         const RECT& suggested = *reinterpret_cast<const RECT*>(lParam);
-        SetWindowPos(hwnd,
-                     nullptr,
-                     suggested.left,
-                     suggested.top,
-                     suggested.right - suggested.left,
-                     suggested.bottom - suggested.top,
-                     SWP_NOZORDER | SWP_NOACTIVATE);
+        const Frames frames = framesOf(hwnd, window.dpi, window.frameFollowsMonitor);
+        const platform::Rect place = platform::placeAfterScaleChange(
+            *window.design,
+            {suggested.left, suggested.top, suggested.right - suggested.left, suggested.bottom - suggested.top},
+            frames.atDesignDpi,
+            frames.atDpi,
+            window.dpi);
+        SetWindowPos(hwnd, nullptr, place.left, place.top, place.width, place.height, SWP_NOZORDER | SWP_NOACTIVATE);
         layOutControls(window);
         report(id, platform::kWindowItself, Event::Rescaled);
         return 0;
