@@ -62,13 +62,14 @@ bool becomeTheOneProgram(platform::ProgramClaim& claim, platform::Clock& clock)
 
 int runApplication(platform::WindowRuntime& windows, platform::Files& files, platform::System& system,
                    platform::Desktop& desktop, platform::Media& media, platform::Clock& clock,
-                   platform::ProgramClaim& claim)
+                   platform::ProgramClaim& claim, platform::HelperPriority& helperPriority)
 {
     // Before the folders are decided: deciding them may make the base folder.
     if (!becomeTheOneProgram(claim, clock)) return 0;
     const state::PreviewsSetting previews{
         .pace = previews::Pace::OwnThread,
         .made = [&windows] { windows.post(ui::MainWindow, platform::Event::PreviewsMade); },
+        .priority = &helperPriority,
     };
     App app = state::makeApp(
         windows, files, system, desktop, media, clock, claim, packs::resolveFolders(system, files), previews);

@@ -16,7 +16,7 @@ void releaseState(state::App& app);
 // the session runs brings that one's window forward and ends with 0, touching no folder.
 int runApplication(platform::WindowRuntime& windows, platform::Files& files, platform::System& system,
                    platform::Desktop& desktop, platform::Media& media, platform::Clock& clock,
-                   platform::ProgramClaim& claim);
+                   platform::ProgramClaim& claim, platform::HelperPriority& helperPriority);
 
 // Whether this start is the session's one program, waiting at most this long for another that is
 // still starting or already closing.

@@ -6,6 +6,7 @@
 #include "platform/win32/win32_clock.h"
 #include "platform/win32/win32_desktop.h"
 #include "platform/win32/win32_files.h"
+#include "platform/win32/win32_helper_priority.h"
 #include "platform/win32/win32_media.h"
 #include "platform/win32/win32_program_claim.h"
 #include "platform/win32/win32_system.h"
@@ -49,5 +50,6 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
     win32::Win32Media media;
     win32::Win32Clock clock;
     win32::Win32ProgramClaim claim;
-    return app::runApplication(windows, files, system, desktop, media, clock, claim);
+    win32::Win32HelperPriority helperPriority;
+    return app::runApplication(windows, files, system, desktop, media, clock, claim, helperPriority);
 }

@@ -23,8 +23,8 @@ Preview madeFrom(const Bytes& file, Size size)
 
 }  // namespace
 
-PreviewPreparer::PreviewPreparer(platform::Files& files, MadeSignal made, Pace pace)
-    : files_(files), signal_(std::move(made)), pace_(pace)
+PreviewPreparer::PreviewPreparer(platform::Files& files, MadeSignal made, Pace pace, platform::HelperPriority* priority)
+    : files_(files), signal_(std::move(made)), pace_(pace), priority_(priority)
 {
     if (pace_ == Pace::OwnThread) helper_ = std::thread([this] { work(); });
 }
@@ -130,10 +130,18 @@ void PreviewPreparer::catchUp()
 void PreviewPreparer::waitBegins()
 {
     if (pace_ == Pace::WhenTold) catchUp();
+    if (priority_) priority_->lift(true);
+}
+
+void PreviewPreparer::waitEnds()
+{
+    if (priority_) priority_->lift(false);
 }
 
 void PreviewPreparer::work()
 {
+    // Once, before any work: lowered in the middle of a read, the read before would be the window's.
+    if (priority_) priority_->lowerThisThread();
     std::unique_lock lock(mutex_);
     for (;;) {
         wake_.wait(lock, [this] { return stopping_ || hasWork(); });

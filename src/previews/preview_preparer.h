@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "platform/files.h"
+#include "platform/helper_priority.h"
 #include "platform/window_geometry.h"
 #include "previews/shared_bytes.h"
 #include "text/pixels.h"
@@ -41,8 +42,9 @@ public:
     using MadeSignal = std::function<void()>;
 
     // The files are read and stamped from the helper's thread, beside whatever the window thread
-    // does with them.
-    PreviewPreparer(platform::Files& files, MadeSignal made, Pace pace);
+    // does with them. A helper of its own thread gives way to the window thread by `priority`, when
+    // there is one, except while the window thread waits for it.
+    PreviewPreparer(platform::Files& files, MadeSignal made, Pace pace, platform::HelperPriority* priority = nullptr);
     // Finishes the work in hand, if any, and drops the rest; bytes still to come arrive empty. No
     // thread outlives the preparer.
     ~PreviewPreparer();
@@ -74,7 +76,7 @@ private:
     };
 
     void waitBegins() override;
-    void waitEnds() override {}
+    void waitEnds() override;
     // The helper's own thread, for as long as the preparer lives.
     void work();
     // Takes the next job and does it; the lock is held before and after, not while it works.
@@ -86,6 +88,7 @@ private:
     platform::Files& files_;
     const MadeSignal signal_;
     const Pace pace_;
+    platform::HelperPriority* const priority_;
     mutable std::mutex mutex_;
     std::condition_variable wake_;
     std::deque<Job> needed_;   // oldest first, each done in turn

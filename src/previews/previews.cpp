@@ -2,8 +2,9 @@
 
 namespace previews {
 
-Previews::Previews(platform::WindowRuntime& ui, platform::Files& files, PreviewPreparer::MadeSignal made, Pace pace)
-    : ui_(ui), files_(files), preparer_(files, std::move(made), pace)
+Previews::Previews(platform::WindowRuntime& ui, platform::Files& files, PreviewPreparer::MadeSignal made, Pace pace,
+                   platform::HelperPriority* priority)
+    : ui_(ui), files_(files), preparer_(files, std::move(made), pace, priority)
 {
 }
 

@@ -19,7 +19,8 @@ class Previews {
 public:
     // `made` is called on the helper's thread each time a preview is made: the window thread is
     // to call showMade() soon.
-    Previews(platform::WindowRuntime& ui, platform::Files& files, PreviewPreparer::MadeSignal made, Pace pace);
+    Previews(platform::WindowRuntime& ui, platform::Files& files, PreviewPreparer::MadeSignal made, Pace pace,
+             platform::HelperPriority* priority = nullptr);
 
     // The box will probably be given this file soon.
     void expect(ControlId box, const Text& path);

@@ -91,6 +91,7 @@ struct App {
 struct PreviewsSetting {
     previews::Pace pace = previews::Pace::OwnThread;
     previews::PreviewPreparer::MadeSignal made;
+    platform::HelperPriority* priority = nullptr;
 };
 
 // An App over these facilities; its state is made by initState.
@@ -107,7 +108,8 @@ inline App makeApp(platform::WindowRuntime& ui, platform::Files& files, platform
                .clock = clock,
                .claim = claim,
                .folders = std::move(folders),
-               .previews = std::make_unique<previews::Previews>(ui, files, std::move(previews.made), previews.pace)};
+               .previews = std::make_unique<previews::Previews>(
+                   ui, files, std::move(previews.made), previews.pace, previews.priority)};
 }
 
 // Every event handler has this shape; the wiring table connects them to events.

@@ -12,6 +12,7 @@
 #include "codecs/picture_decoder.h"
 #include "fakes/fake_clock.h"
 #include "fakes/fake_desktop.h"
+#include "fakes/fake_helper_priority.h"
 #include "fakes/fake_media.h"
 #include "fakes/fake_program_claim.h"
 #include "fakes/fake_system.h"
@@ -35,6 +36,7 @@ protected:
     FakeClock clock;
     FakeSession session;
     FakeProgramClaim claim{session};
+    FakeHelperPriority helperPriority;
     state::App app = appOver(ui);
 
     AppFixture()

@@ -117,13 +117,13 @@ TEST_F(LifecycleTest, TheFilesLiveOnDOnlyWhereTheirFolderIsOrCanBeMade)
 TEST_F(LifecycleTest, RunEndsWithExitCodeZeroOrMinusOneWhenTheWindowCannotBeMade)
 {
     FakeWindowRuntime working;
-    EXPECT_EQ(runApplication(working, files, system, desktop, media, clock, claim), 0);
+    EXPECT_EQ(runApplication(working, files, system, desktop, media, clock, claim, helperPriority), 0);
     EXPECT_EQ(working.created, std::vector<platform::WindowId>{ui::MainWindow});
     EXPECT_TRUE(working.fatalError.empty());
 
     FakeWindowRuntime broken;
     broken.failLoading = true;
-    EXPECT_EQ(runApplication(broken, files, system, desktop, media, clock, claim), -1);
+    EXPECT_EQ(runApplication(broken, files, system, desktop, media, clock, claim, helperPriority), -1);
     EXPECT_EQ(broken.fatalError, "运行时出错!\r\n\r\n错误信息：载入启动窗口失败\r\n");
 }
 
@@ -134,7 +134,7 @@ TEST_F(LifecycleTest, ASecondStartBringsTheRunningWindowForwardAndTouchesNoFolde
     ASSERT_TRUE(running.claim());
     session.shownWindows[ui::designOf(ui::MainWindow).title] = true;  // minimised
     FakeWindowRuntime second;
-    EXPECT_EQ(runApplication(second, files, system, desktop, media, clock, claim), 0);
+    EXPECT_EQ(runApplication(second, files, system, desktop, media, clock, claim, helperPriority), 0);
     EXPECT_TRUE(second.created.empty());
     EXPECT_EQ(session.broughtForward, 1);
     EXPECT_FALSE(session.shownWindows.begin()->second);

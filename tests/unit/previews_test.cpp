@@ -6,6 +6,7 @@
 #include <mutex>
 
 #include "codecs/picture_decoder.h"
+#include "fakes/fake_helper_priority.h"
 #include "fakes/fake_window_runtime.h"
 #include "fakes/faulty_files.h"
 #include "fixtures.h"
@@ -173,6 +174,24 @@ TEST_F(PreviewsTest, BytesLookedIntoArriveWhateverThePace)
         PreviewPreparer preparer(files, counter(), pace);
         EXPECT_EQ(preparer.contentsOf("D:\\a.bmp", std::nullopt).bytes(), fixture("w1.bmp"));
     }
+}
+
+// The helper gives way to the window thread from the start, and stands level with it while the
+// window thread waits for it, as the apply does for the chosen picture.
+TEST_F(PreviewsTest, TheHelperGivesWayExceptWhileTheWindowThreadWaitsForIt)
+{
+    write("D:\\a.bmp", fixture("w1.bmp"));
+    FakeHelperPriority priority;
+    bool liftedWhileRead = false;
+    files.beforeRead = [&](const Text&) {
+        liftedWhileRead = waitFor("the window thread to wait", [&] { return priority.lifted(); });
+    };
+    PreviewPreparer preparer(files, counter(), Pace::OwnThread, &priority);
+    EXPECT_TRUE(waitFor("the helper to lower itself", [&] { return priority.lowered().has_value(); }));
+    EXPECT_NE(priority.lowered(), std::this_thread::get_id());
+    EXPECT_EQ(preparer.contentsOf("D:\\a.bmp", std::nullopt).bytes(), fixture("w1.bmp"));
+    EXPECT_TRUE(liftedWhileRead);
+    EXPECT_FALSE(priority.lifted());
 }
 
 TEST_F(PreviewsTest, GoingAwayFinishesTheWorkInHandAndDropsTheRest)
