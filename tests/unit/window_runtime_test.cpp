@@ -13,6 +13,7 @@
 #include "fakes/fake_window_runtime.h"
 #include "fakes/recorded_events.h"
 #include "temp_folder.h"
+#include "wait.h"
 #include "ui/about_window.h"
 #include "ui/designs.h"
 #include "ui/main_window.h"
@@ -107,8 +108,7 @@ public:
     {
         worker_ = std::thread([this, path] {
             HWND dialog = nullptr;
-            for (int wait = 0; wait < 500 && !(dialog = ownDialog()); ++wait) Sleep(10);
-            if (!dialog) return;
+            if (!waitFor("the dialog", [&] { return (dialog = ownDialog()) != nullptr; })) return;
             wchar_t name[MAX_PATH * 4] = {};
             GetWindowTextW(dialogs::fileNameBox(dialog), name, MAX_PATH * 4);
             seen_ = win32::gbk(name);
