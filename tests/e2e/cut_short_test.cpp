@@ -187,9 +187,10 @@ TEST(CutShortTest, MusicStartedAndEndedAtAnyMomentLeavesItsFolderWholeOrAbsent)
         PostMessageA(first.control(mainwin::按钮8), BM_CLICK, 0, 0);
         ASSERT_TRUE(waitFor("the first piece", [&] { return caption(first.control(mainwin::透明标签1)) == "第1首"; }));
         span = since(clicked);
-        ASSERT_TRUE(holdsThePack("yy"));
         first.kill();
     }
+    // The mark of the program that played from it went with the program.
+    ASSERT_TRUE(holdsThePack("yy"));
 
     const int inside = killsAcross(
         span,
