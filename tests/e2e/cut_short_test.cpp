@@ -16,6 +16,7 @@
 #include "driver.h"
 #include "machine_files.h"
 #include "ui/main_window.h"
+#include "wallpaper_files.h"
 
 namespace mainwin = ui::mainwin;
 
@@ -187,9 +188,10 @@ TEST(CutShortTest, MusicStartedAndEndedAtAnyMomentLeavesItsFolderWholeOrAbsent)
         PostMessageA(first.control(mainwin::按钮8), BM_CLICK, 0, 0);
         ASSERT_TRUE(waitFor("the first piece", [&] { return caption(first.control(mainwin::透明标签1)) == "第1首"; }));
         span = since(clicked);
-        ASSERT_TRUE(holdsThePack("yy"));
         first.kill();
     }
+    // The mark of the program that played from it went with the program.
+    ASSERT_TRUE(holdsThePack("yy"));
 
     const int inside = killsAcross(
         span,
@@ -234,13 +236,6 @@ protected:
     }
     void TearDown() override { clearAll(); }
 
-    static std::string desktopWallpaper()
-    {
-        char value[1024] = {};
-        DWORD size = sizeof value - 1;
-        RegGetValueA(HKEY_CURRENT_USER, "Control Panel\\Desktop", "Wallpaper", RRF_RT_REG_SZ, nullptr, value, &size);
-        return value;
-    }
     // Starts the program, chooses the sea for the wallpaper box and gives the double-click that
     // applies it; the moment of that double-click.
     static Clock::time_point applyTheSea(const Program& program)
@@ -249,12 +244,12 @@ protected:
         program.doubleClick(program.control(mainwin::图片框1));
         HWND box = program.control(mainwin::图片框3);
         EXPECT_TRUE(waitFor("the sea in the wallpaper box", [&] { return screenPixel(box, 40, 40) != kPink; }));
-        RegDeleteKeyValueA(HKEY_CURRENT_USER, "Control Panel\\Desktop", "Wallpaper");
+        setDesktopWallpaper("");
         const auto at = Clock::now();
         program.doubleClick(box);
         return at;
     }
-    static bool applied() { return desktopWallpaper() == kBitmap; }
+    static bool applied() { return desktopSetting("Wallpaper") == kBitmap; }
 };
 
 TEST_F(CutShortApplyTest, AnApplyEndedAtAnyMomentLeavesTheOldBitmapOrTheNewOneWhole)

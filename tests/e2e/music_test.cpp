@@ -64,7 +64,8 @@ TEST_F(MusicTest, LeftClicksPlayThePackThenStopAndTheNumberGoesOn)
     program.click(program.control(mainwin::按钮8));
     ASSERT_TRUE(waitFor("the first piece", [&] { return pieceShown(program) == "第1首"; })) << pieceShown(program);
     EXPECT_EQ(musicButton(program), "*");
-    EXPECT_EQ(filesUnder(kMusicFolder).size(), 15u);
+    // The pack's fifteen pieces, and the mark of the program that plays from them.
+    EXPECT_EQ(filesUnder(kMusicFolder).size(), 16u);
     EXPECT_TRUE(keepsPlaying(program, "第1首")) << pieceShown(program);
 
     program.click(program.control(mainwin::按钮8));

@@ -125,7 +125,8 @@ TEST_F(NamesTest, ThePacksGoToTheProfileOfTheUser)
     program.click(program.control(mainwin::按钮8));
     HWND piece = program.control(mainwin::透明标签1);
     ASSERT_TRUE(waitFor("the first piece", [&] { return wideCaption(piece) == L"第1首"; })) << utf8(wideCaption(piece));
-    EXPECT_EQ(filesUnder(gbk(base + L"\\yy")).size(), 15u);
+    // The pack's fifteen pieces, and the mark of the program that plays from them.
+    EXPECT_EQ(filesUnder(gbk(base + L"\\yy")).size(), 16u);
     EXPECT_TRUE(isFile(base + L"\\yy\\MUSIC1.MID"));
     // A piece that did not open would be followed by another draw at the next tick.
     EXPECT_FALSE(waitFor(

@@ -38,7 +38,8 @@ TEST(SecondStartTest, BringsTheRunningWindowBackWhileItsMusicGoesOnAndAStartAfte
     EXPECT_TRUE(first.running());
     EXPECT_EQ(caption(first.control(mainwin::透明标签1)), "第1首");
     EXPECT_EQ(caption(first.control(mainwin::按钮8)), "*");
-    EXPECT_EQ(filesUnder("D:\\jingx\\yy").size(), 15u);
+    // The pack's fifteen pieces, and the mark of the program that plays from them.
+    EXPECT_EQ(filesUnder("D:\\jingx\\yy").size(), 16u);
 
     // The next start comes while the first is still closing.
     PostMessageA(window, WM_SYSCOMMAND, SC_CLOSE, 0);

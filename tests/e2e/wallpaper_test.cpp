@@ -10,6 +10,7 @@
 #include "driver.h"
 #include "machine_files.h"
 #include "ui/main_window.h"
+#include "wallpaper_files.h"
 
 namespace mainwin = ui::mainwin;
 
@@ -29,46 +30,13 @@ std::string picture(const char* name)
     return std::string(JINGX_E2E_PICTURES) + "\\" + name;
 }
 
-std::uint32_t le32(const Bytes& b, std::size_t at)
-{
-    return b[at] | b[at + 1] << 8 | b[at + 2] << 16 | static_cast<std::uint32_t>(b[at + 3]) << 24;
-}
-
-struct Bitmap {
-    std::uint32_t width = 0, height = 0, bitsPerPixel = 0;
-    std::vector<Bytes> rows;  // bottom row first, without the filler
-};
-
-Bitmap readBitmap(const Bytes& file)
-{
-    Bitmap bitmap;
-    if (file.size() < 54 || file[0] != 'B' || file[1] != 'M') return bitmap;
-    bitmap.width = le32(file, 18);
-    bitmap.height = le32(file, 22);
-    bitmap.bitsPerPixel = file[28];
-    const std::size_t stride = (3 * bitmap.width + 3) / 4 * 4;
-    for (std::uint32_t y = 0; y < bitmap.height && le32(file, 10) + (y + 1) * stride <= file.size(); ++y) {
-        const auto row = file.begin() + le32(file, 10) + y * stride;
-        bitmap.rows.emplace_back(row, row + 3 * bitmap.width);
-    }
-    return bitmap;
-}
-
-std::string desktopSetting(const char* name)
-{
-    char value[1024] = {};
-    DWORD size = sizeof value - 1;
-    RegGetValueA(HKEY_CURRENT_USER, "Control Panel\\Desktop", name, RRF_RT_REG_SZ, nullptr, value, &size);
-    return value;
-}
-
 // Runs again at other scales and in English.
 class WallpaperMainPath : public ::testing::Test {
 protected:
     void SetUp() override
     {
         clearProgramFolders();
-        RegDeleteKeyValueA(HKEY_CURRENT_USER, "Control Panel\\Desktop", "Wallpaper");
+        setDesktopWallpaper("");
     }
     void TearDown() override { clearProgramFolders(); }
 

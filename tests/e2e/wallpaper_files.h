@@ -1,0 +1,24 @@
+// The wallpaper bitmap as the desktop reads it, and the desktop's wallpaper setting as the user's
+// profile keeps it.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace e2e {
+
+struct Bitmap {
+    std::uint32_t width = 0, height = 0, bitsPerPixel = 0;
+    std::vector<std::vector<std::uint8_t>> rows;  // bottom row first, without the filler
+};
+
+// A 24-bit bitmap file's size and rows; nothing of a file that is no bitmap.
+Bitmap readBitmap(const std::vector<std::uint8_t>& file);
+
+// A value under HKEY_CURRENT_USER\Control Panel\Desktop; empty when it is not there.
+std::string desktopSetting(const char* name);
+// The Wallpaper value as a user's earlier choice left it; none at all when the path is empty.
+void setDesktopWallpaper(const std::string& path);
+
+}  // namespace e2e
