@@ -75,8 +75,8 @@ void applyWallpaper(state::App& app)
         }
     }
     // A bitmap that could never be made leaves the user's wallpaper as it was, rather than a
-    // setting that names a missing file.
-    if (app.files.exists(wallpaper)) app.desktop.setDesktopWallpaper(wallpaper, kStretched);
+    // setting that names a missing file (or a folder of that name).
+    if (app.files.stamp(wallpaper)) app.desktop.setDesktopWallpaper(wallpaper, kStretched);
 }
 
 }  // namespace wallpaper
