@@ -24,7 +24,8 @@ def main(argv):
     if len(argv) < 4 or any("=" not in member for member in argv[3:]):
         sys.exit(__doc__)
     archive, epoch, members = argv[1], int(argv[2]), argv[3:]
-    stamp = time.gmtime(epoch)[:6]
+    # A ZIP entry's time counts seconds in twos: an odd second is stored as the one before.
+    stamp = time.gmtime(epoch - epoch % 2)[:6]
     with zipfile.ZipFile(archive, "w") as out:
         for member in members:
             # The name as the bytes it was given in, whatever the locale makes of them.

@@ -155,7 +155,9 @@ def check_archive(label, preset, machine, version, epoch):
         entries = archive.infolist()
         check([entry.filename for entry in entries] == NAMES, f"{label}: holds {archive.namelist()}")
         for entry in entries:
-            check(entry.date_time == time.gmtime(epoch)[:6], f"{label}: {entry.filename} not dated with the commit")
+            # ZIP keeps times to two seconds.
+            dated = time.gmtime(epoch - epoch % 2)[:6]
+            check(entry.date_time == dated, f"{label}: {entry.filename} not dated with the commit")
             if not entry.filename.isascii():
                 check(entry.flag_bits & UTF8_NAME_FLAG, f"{label}: {entry.filename} without the UTF-8 flag")
         files = {entry.filename: archive.read(entry) for entry in entries}
