@@ -171,6 +171,15 @@ protected:
         const POINT at = box == mainwin::图片框1 ? POINT{90, 55} : POINT{40, 40};
         return waitFor("a colour in the box", [&] { return screenPixel(program.control(box), at.x, at.y) == colour; });
     }
+    // Every message sent to the program before this one has been handled: posted after them to the
+    // same thread, this one switches between rotation and stepping by hand, and that shows.
+    static ::testing::AssertionResult settled(const Program& program)
+    {
+        const HWND up = program.control(mainwin::按钮5);
+        const bool stepping = IsWindowVisible(up);
+        PostMessageA(program.control(mainwin::按钮4), BM_CLICK, 0, 0);
+        return waitFor("the other mode", [&] { return IsWindowVisible(up) != stepping; });
+    }
     static ::testing::AssertionResult applied()
     {
         return waitFor("the wallpaper setting", [] { return desktopSetting("Wallpaper") == kBitmap; })
@@ -243,7 +252,8 @@ TEST_F(LastingFaultsTest, APictureHeldAtItsFirstReadIsShownAndAppliedOnceLetGo)
 }
 
 // A copy in the pack folder that cannot be written leaves the pack's own picture of that name
-// there; the bitmap is still made of the picture chosen.
+// there; the bitmap is still made of the picture chosen. Once the other program lets go, or there
+// is room, the next apply writes the copy.
 TEST_F(LastingFaultsTest, TheChosenPictureBecomesTheBitmapWhenItsCopyCannotBeWritten)
 {
     const struct {
@@ -251,20 +261,25 @@ TEST_F(LastingFaultsTest, TheChosenPictureBecomesTheBitmapWhenItsCopyCannotBeWri
         std::string name;  // of the chosen picture, and of the pack's own picture its copy would replace
         Bytes chosen;
         std::string reference;  // the chosen picture's rows, as djpeg makes them
-        std::function<std::unique_ptr<HeldByAnother>(const std::string& copy)> hinder;
+        // Hinders the copy; what it returns ends the hindrance.
+        std::function<std::function<void()>(const std::string& copy)> hinder;
     } cases[] = {
         {"the copy held by another program, which lets others read it",
          "5.jpg",                      // the pack's is 160 x 100
          readBytes(picture("3.jpg")),  // 2560 x 1440
          picture("3.bmp"),
-         [](const std::string& copy) { return std::make_unique<HeldByAnother>(copy, FILE_SHARE_READ); }},
+         [](const std::string& copy) -> std::function<void()> {
+             auto holder = std::make_shared<HeldByAnother>(copy, FILE_SHARE_READ);
+             EXPECT_TRUE(holder->held());
+             return [holder] { holder->letGo(); };
+         }},
         {"D: too full for the copy",
          "3.jpg",                                        // the pack's is 2560 x 1440
          withComments(readBytes(picture("5.jpg")), 64),  // 160 x 100 in 4 MB
          picture("5.bmp"),
-         [](const std::string&) {
+         [](const std::string&) -> std::function<void()> {
              EXPECT_TRUE(fillDriveD(1 << 20));
-             return nullptr;
+             return [] { DeleteFileA(kFiller.c_str()); };
          }},
     };
     for (const auto& c : cases) {
@@ -277,8 +292,7 @@ TEST_F(LastingFaultsTest, TheChosenPictureBecomesTheBitmapWhenItsCopyCannotBeWri
         const std::string copy = kPictures + "\\" + c.name;
         const Bytes packs = readBytes(packFile("tp\\" + c.name));
         ASSERT_EQ(readBytes(copy), packs);
-        const std::unique_ptr<HeldByAnother> holder = c.hinder(copy);
-        ASSERT_TRUE(!holder || holder->held());
+        const std::function<void()> letGo = c.hinder(copy);
 
         program.doubleClick(program.control(mainwin::图片框1));
         HWND box = program.control(mainwin::图片框3);
@@ -292,26 +306,42 @@ TEST_F(LastingFaultsTest, TheChosenPictureBecomesTheBitmapWhenItsCopyCannotBeWri
         EXPECT_TRUE(made.rows == reference.rows);
         EXPECT_EQ(readBytes(copy), packs);
         EXPECT_EQ(partFiles(), std::vector<std::string>{});
+
+        letGo();
+        program.doubleClick(box);
+        ASSERT_TRUE(settled(program));
+        EXPECT_EQ(readBytes(copy), c.chosen);
+        EXPECT_TRUE(readBitmap(readBytes(kBitmap)).rows == reference.rows);
+        EXPECT_EQ(partFiles(), std::vector<std::string>{});
     }
 }
 
-// An apply that can make no bitmap hands the desktop nothing. A read-only D:\jingx is no such case
-// here: Wine keeps no read-only mark on a folder and lets its root user write anywhere, and on
-// Windows the mark does not keep files out of a folder either.
+// An apply that can make no bitmap hands the desktop nothing; once the cause is gone, an apply
+// does. A read-only D:\jingx is no such case here: Wine keeps no read-only mark on a folder and
+// lets its root user write anywhere, and on Windows the mark does not keep files out of a folder
+// either.
 TEST_F(LastingFaultsTest, AnApplyThatCanMakeNoBitmapLeavesTheWallpaperSettingAsItWas)
 {
     const struct {
         const char* what;
         std::function<void()> beforeTheStart;
         std::function<void()> beforeTheApply;
+        std::function<void()> causeGone;
+        bool startAgain;  // the pack folder is made at a start, so its loss is mended by the next
     } cases[] = {
         {"tp a plain file",
          [] {
              makeFolders(kBase);
              writeBytes(kPictures, Bytes{'n', 'o', 't', ' ', 'a', ' ', 'f', 'o', 'l', 'd', 'e', 'r'});
          },
-         [] {}},
-        {"D: full", [] {}, [] { EXPECT_TRUE(fillDriveD(0)); }},
+         [] {}, [] { DeleteFileA(kPictures.c_str()); }, true},
+        {"D: full", [] {}, [] { EXPECT_TRUE(fillDriveD(0)); }, [] { DeleteFileA(kFiller.c_str()); }, false},
+    };
+    const auto chooseAndApply = [](const Program& program) {
+        program.doubleClick(program.control(mainwin::图片框1));
+        ASSERT_TRUE(boxShows(program, mainwin::图片框3, kGreen));
+        program.doubleClick(program.control(mainwin::图片框3));
+        ASSERT_TRUE(settled(program));
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -319,18 +349,23 @@ TEST_F(LastingFaultsTest, AnApplyThatCanMakeNoBitmapLeavesTheWallpaperSettingAsI
         makeFolders(kWallpapers);
         writeBitmap(kWallpapers + "\\g.bmp", kGreen);
         c.beforeTheStart();
-        Program program;
-        ASSERT_TRUE(statusIs(program, "1－1 g.bmp"));
+        auto program = std::make_unique<Program>();
+        ASSERT_TRUE(statusIs(*program, "1－1 g.bmp"));
         c.beforeTheApply();
-        program.doubleClick(program.control(mainwin::图片框1));
-        ASSERT_TRUE(boxShows(program, mainwin::图片框3, kGreen));
-        program.doubleClick(program.control(mainwin::图片框3));
-        // Posted after the double-click, to the same thread: by the time it has shown, the apply
-        // has run to its end.
-        PostMessageA(program.control(mainwin::按钮4), BM_CLICK, 0, 0);
-        ASSERT_TRUE(waitFor("the manual buttons", [&] { return IsWindowVisible(program.control(mainwin::按钮5)); }));
+        ASSERT_NO_FATAL_FAILURE(chooseAndApply(*program));
         EXPECT_EQ(desktopSetting("Wallpaper"), kPrevious);
         EXPECT_FALSE(isFile(kBitmap));
+        EXPECT_EQ(partFiles(), std::vector<std::string>{});
+
+        c.causeGone();
+        if (c.startAgain) {
+            program.reset();
+            program = std::make_unique<Program>();
+            ASSERT_TRUE(statusIs(*program, "1－1 g.bmp"));
+        }
+        ASSERT_NO_FATAL_FAILURE(chooseAndApply(*program));
+        EXPECT_TRUE(applied());
+        EXPECT_TRUE(readBitmap(readBytes(kBitmap)).rows == readBitmap(readBytes(kWallpapers + "\\g.bmp")).rows);
         EXPECT_EQ(partFiles(), std::vector<std::string>{});
     }
 }
