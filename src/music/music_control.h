@@ -14,7 +14,8 @@ void musicRightClick(state::App& app);
 
 // What leaves no music behind, at the user's stop and at the program's end alike: the piece that
 // plays stopped and its device closed, and the unpacked music pack removed, whichever music
-// played, unless the program of another user signed in on the same PC plays from it still. The caller has just asked the player whether a piece plays; a silent one is sent nothing.
+// played, unless the program of another user signed in on the same PC plays from it still. The
+// caller has just asked the player whether a piece plays; a silent one is sent nothing.
 void silenceMusic(state::App& app, bool piecePlays);
 
 // Draws a position of musicList, which must not be empty, and records the draw in pickHistory.

@@ -159,10 +159,6 @@ private:
     Handle file_;
 };
 
-}  // namespace
-
-namespace {
-
 class Win32HeldFile final : public platform::HeldFile {
 public:
     explicit Win32HeldFile(HANDLE file) : file_(file) {}
